@@ -1,0 +1,60 @@
+# The instrument: one shared-code library that the VST3, the Standalone, the tests and the
+# benchmark all link, so JUCE and our sources compile once.
+set(TOPAZ_MANUFACTURER_CODE "Crvl" CACHE STRING "Four-character manufacturer code")
+set(TOPAZ_PLUGIN_CODE "Tzwv" CACHE STRING "Four-character plug-in code")
+
+if(TOPAZ_BUILD_PLUGIN)
+    set(TOPAZ_FORMATS VST3 Standalone)
+else()
+    set(TOPAZ_FORMATS)
+endif()
+
+juce_add_plugin(TopazWrenVesper
+    VERSION ${PROJECT_VERSION}
+    COMPANY_NAME "Corvid Lane"
+    PRODUCT_NAME "Topaz Wren Vesper"
+    PLUGIN_MANUFACTURER_CODE ${TOPAZ_MANUFACTURER_CODE}
+    PLUGIN_CODE ${TOPAZ_PLUGIN_CODE}
+    FORMATS ${TOPAZ_FORMATS}
+    IS_SYNTH TRUE
+    NEEDS_MIDI_INPUT TRUE
+    NEEDS_MIDI_OUTPUT FALSE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS TRUE
+    VST3_CATEGORIES Instrument Synth
+    COPY_PLUGIN_AFTER_BUILD FALSE)
+
+file(GLOB_RECURSE TOPAZ_SOURCES CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/engine/*.cpp
+    ${CMAKE_SOURCE_DIR}/presets/*.cpp
+    ${CMAKE_SOURCE_DIR}/editor/*.cpp)
+
+file(GLOB_RECURSE TOPAZ_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.cpp)
+
+target_sources(TopazWrenVesper PRIVATE ${TOPAZ_SOURCES})
+target_include_directories(TopazWrenVesper PUBLIC ${CMAKE_SOURCE_DIR})
+
+target_link_libraries(TopazWrenVesper
+    PRIVATE
+        TopazAssets
+        ${TOPAZ_JUCE_MODULES}
+    PUBLIC
+        topaz_juce_settings)
+
+if(TOPAZ_APP_SOURCES AND TARGET TopazWrenVesper_Standalone)
+    target_sources(TopazWrenVesper_Standalone PRIVATE ${TOPAZ_APP_SOURCES})
+    target_compile_definitions(TopazWrenVesper PUBLIC JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
+endif()
+
+# Lets other targets compile against JUCE's headers with the plug-in's settings, without
+# compiling JUCE's sources a second time.
+add_library(topaz_shared_code_headers INTERFACE)
+target_include_directories(topaz_shared_code_headers INTERFACE
+    $<TARGET_PROPERTY:TopazWrenVesper,INCLUDE_DIRECTORIES>)
+target_compile_definitions(topaz_shared_code_headers INTERFACE
+    $<TARGET_PROPERTY:TopazWrenVesper,COMPILE_DEFINITIONS>)
+target_link_libraries(topaz_shared_code_headers INTERFACE TopazWrenVesper)
+
+if(TARGET TopazWrenVesper_VST3)
+    set(TOPAZ_VST3_BUNDLE "$<GENEX_EVAL:$<TARGET_PROPERTY:TopazWrenVesper_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>")
+endif()

@@ -1,0 +1,34 @@
+# Unit and integration tests (one binary over the shared-code library) and the host-side
+# test, which loads the built VST3 bundle through JUCE's own VST3 hosting.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+file(GLOB_RECURSE TOPAZ_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
+list(FILTER TOPAZ_TEST_SOURCES EXCLUDE REGEX "/tests/host/")
+
+add_executable(topaz_tests ${TOPAZ_TEST_SOURCES})
+target_include_directories(topaz_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(topaz_tests PRIVATE topaz_shared_code_headers GTest::gtest)
+gtest_discover_tests(topaz_tests
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES ENVIRONMENT "TOPAZ_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures")
+
+if(TARGET TopazWrenVesper_VST3)
+    file(GLOB TOPAZ_HOST_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/host/*.cpp)
+
+    juce_add_console_app(topaz_host_tests PRODUCT_NAME "Topaz Host Tests")
+    target_sources(topaz_host_tests PRIVATE ${TOPAZ_HOST_TEST_SOURCES})
+    target_compile_definitions(topaz_host_tests PRIVATE
+        JUCE_PLUGINHOST_VST3=1
+        JUCE_WEB_BROWSER=0
+        JUCE_USE_CURL=0
+        TOPAZ_VST3_BUNDLE="${TOPAZ_VST3_BUNDLE}")
+    target_link_libraries(topaz_host_tests PRIVATE
+        juce::juce_audio_processors
+        juce::juce_audio_formats
+        juce::juce_recommended_config_flags
+        PkgConfig::TOPAZ_CODECS
+        GTest::gtest)
+    add_dependencies(topaz_host_tests TopazWrenVesper_VST3)
+    gtest_discover_tests(topaz_host_tests DISCOVERY_TIMEOUT 120)
+endif()

@@ -1,0 +1,88 @@
+#include "engine/ValueText.h"
+
+namespace
+{
+    juce::String withPlusWhenPositive (bool positive, const juce::String& text)
+    {
+        return positive ? "+" + text : text;
+    }
+
+    juce::String fixed (float value, int decimals)
+    {
+        return juce::String ((double) value, decimals);
+    }
+
+    // Strips a unit suffix (case-insensitive) and returns true when it was there.
+    bool takeSuffix (juce::String& text, const char* suffix)
+    {
+        if (! text.endsWithIgnoreCase (suffix))
+            return false;
+
+        text = text.dropLastCharacters ((int) strlen (suffix)).trimEnd();
+        return true;
+    }
+}
+
+juce::String formatTime (float value, int)
+{
+    if (value < 1.0f)
+        return juce::String (juce::roundToInt (value * 1000.0f)) + " ms";
+
+    return fixed (value, 2) + " s";
+}
+
+juce::String formatPercent (float value, int)
+{
+    return juce::String (juce::roundToInt (value * 100.0f)) + "%";
+}
+
+juce::String formatSignedPercent (float value, int)
+{
+    const auto n = juce::roundToInt (value * 100.0f);
+    return withPlusWhenPositive (n > 0, juce::String (n)) + "%";
+}
+
+juce::String formatFrequency (float value, int)
+{
+    if (value >= 1000.0f)
+        return fixed (value / 1000.0f, 2) + " kHz";
+
+    if (value < 10.0f)
+        return fixed (value, 2) + " Hz";
+
+    return juce::String ((double) value) + " Hz";
+}
+
+juce::String formatCents (float value, int)
+{
+    const auto n = juce::roundToInt (value);
+    return withPlusWhenPositive (n > 0, juce::String (n)) + " ct";
+}
+
+juce::String formatSemitones (float value, int)
+{
+    return withPlusWhenPositive (value > 0.0f, fixed (value, 1)) + " st";
+}
+
+float parseValueText (const juce::String& input)
+{
+    auto text = input.trim();
+    auto scale = 1.0f;
+
+    // Longer suffixes first: "kHz" before "Hz", "ms" before "s".
+    if (takeSuffix (text, "kHz"))
+        scale = 1000.0f;
+    else if (takeSuffix (text, "Hz"))
+        scale = 1.0f;
+    else if (takeSuffix (text, "ms"))
+        scale = 0.001f;
+    else if (takeSuffix (text, "%"))
+        scale = 0.01f;
+    else if (takeSuffix (text, "ct") || takeSuffix (text, "st") || takeSuffix (text, "s"))
+        scale = 1.0f;
+
+    if (text.startsWithChar ('+'))
+        text = text.substring (1);
+
+    return text.getFloatValue() * scale;
+}

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+    // Every test process gets a fresh home and temporary folder, set before JUCE resolves
+    // any path, so no test ever reads or writes the real user's files.
+    void isolateUserFolders()
+    {
+        const char* base = std::getenv ("TMPDIR");
+        std::string pattern = std::string (base != nullptr && *base != 0 ? base : "/tmp") + "/topaz-test-XXXXXX";
+
+        if (mkdtemp (pattern.data()) == nullptr)
+            std::abort();
+
+        const auto home = pattern + "/home";
+        const auto temp = pattern + "/tmp";
+
+        if (mkdir (home.c_str(), 0700) != 0 || mkdir (temp.c_str(), 0700) != 0)
+            std::abort();
+
+        setenv ("HOME", home.c_str(), 1);
+        setenv ("TMPDIR", temp.c_str(), 1);
+        setenv ("TOPAZ_TEST_ROOT", pattern.c_str(), 1);
+
+        for (const char* name : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_DOCUMENTS_DIR" })
+            unsetenv (name);
+    }
+}
+
+int main (int argc, char** argv)
+{
+    isolateUserFolders();
+    testing::InitGoogleTest (&argc, argv);
+
+    // One JUCE message manager for the whole run, so async updates and timers work.
+    juce::ScopedJuceInitialiser_GUI juce;
+    return RUN_ALL_TESTS();
+}
