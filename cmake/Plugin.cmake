@@ -3,19 +3,13 @@
 set(TOPAZ_MANUFACTURER_CODE "Crvl" CACHE STRING "Four-character manufacturer code")
 set(TOPAZ_PLUGIN_CODE "Tzwv" CACHE STRING "Four-character plug-in code")
 
-if(TOPAZ_BUILD_PLUGIN)
-    set(TOPAZ_FORMATS VST3 Standalone)
-else()
-    set(TOPAZ_FORMATS)
-endif()
-
 juce_add_plugin(TopazWrenVesper
     VERSION ${PROJECT_VERSION}
     COMPANY_NAME "Corvid Lane"
     PRODUCT_NAME "Topaz Wren Vesper"
     PLUGIN_MANUFACTURER_CODE ${TOPAZ_MANUFACTURER_CODE}
     PLUGIN_CODE ${TOPAZ_PLUGIN_CODE}
-    FORMATS ${TOPAZ_FORMATS}
+    FORMATS VST3 Standalone
     IS_SYNTH TRUE
     NEEDS_MIDI_INPUT TRUE
     NEEDS_MIDI_OUTPUT FALSE
@@ -40,6 +34,11 @@ target_link_libraries(TopazWrenVesper
         ${TOPAZ_JUCE_MODULES}
     PUBLIC
         topaz_juce_settings)
+
+# Without TOPAZ_BUILD_PLUGIN (e.g. sanitizer builds) the formats are only built on request.
+if(NOT TOPAZ_BUILD_PLUGIN)
+    set_target_properties(TopazWrenVesper_VST3 TopazWrenVesper_Standalone PROPERTIES EXCLUDE_FROM_ALL TRUE)
+endif()
 
 if(TOPAZ_APP_SOURCES AND TARGET TopazWrenVesper_Standalone)
     target_sources(TopazWrenVesper_Standalone PRIVATE ${TOPAZ_APP_SOURCES})

@@ -13,7 +13,7 @@ gtest_discover_tests(topaz_tests
     DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "TOPAZ_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures")
 
-if(TARGET TopazWrenVesper_VST3)
+if(TOPAZ_BUILD_PLUGIN)
     file(GLOB TOPAZ_HOST_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/host/*.cpp)
 
     juce_add_console_app(topaz_host_tests PRODUCT_NAME "Topaz Host Tests")

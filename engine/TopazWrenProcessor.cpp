@@ -3,6 +3,7 @@
 #include "editor/EditorFactory.h"
 #include "engine/ControllerMap.h"
 #include "engine/MidiValidation.h"
+#include "engine/OutputGuard.h"
 #include "engine/ParameterLayout.h"
 
 #include <cmath>
@@ -79,6 +80,9 @@ void TopazWrenProcessor::prepareToPlay (double sampleRate, int)
             activeRecorderWriter = nullptr;
             recordingInterrupted = true;
         }
+
+        // Stored under the lock so a take being started cannot miss the change.
+        preparedSampleRate = rate;
     }
 
     engine.prepare (rate);
@@ -89,7 +93,6 @@ void TopazWrenProcessor::prepareToPlay (double sampleRate, int)
 
     snapshotParameters();
     keyboardState.reset();
-    preparedSampleRate = rate;
 }
 
 void TopazWrenProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -119,7 +122,7 @@ void TopazWrenProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     walkMidi (midi, numSamples);
     feedScope (numSamples);
 
-    if (guardOutput (buffer))
+    if (clampOutputAndFindNonFinite (buffer))
     {
         buffer.clear();
         engine.resetVoices();
@@ -139,7 +142,7 @@ void TopazWrenProcessor::walkMidi (juce::MidiBuffer& midi, int numSamples)
     {
         const auto message = metadata.getMessage();
 
-        if (! isCompleteChannelMessage (message))
+        if (! isWellFormedChannelMessage (message))
             continue;
 
         const auto position = juce::jlimit (0, numSamples, metadata.samplePosition);
@@ -220,29 +223,6 @@ void TopazWrenProcessor::pushScopeSamples (int fifoStart, int count, int blockOf
         scopeBuffer[(size_t) (fifoStart + i)] = blockRight != nullptr ? (left + blockRight[blockOffset + i]) * 0.5f
                                                                       : left;
     }
-}
-
-bool TopazWrenProcessor::guardOutput (juce::AudioBuffer<float>& buffer)
-{
-    bool foundNonFinite = false;
-
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-    {
-        auto* samples = buffer.getWritePointer (channel);
-
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-        {
-            if (! std::isfinite (samples[i]))
-            {
-                foundNonFinite = true;
-                break;
-            }
-
-            samples[i] = juce::jlimit (-1.0f, 1.0f, samples[i]);
-        }
-    }
-
-    return foundNonFinite;
 }
 
 void TopazWrenProcessor::feedRecorder (juce::AudioBuffer<float>& buffer)

@@ -94,8 +94,8 @@ private:
     void walkMidi (juce::MidiBuffer& midi, int numSamples);
     void captureForMessageThread (const juce::MidiMessage& message);
     void feedScope (int numSamples);
-    bool guardOutput (juce::AudioBuffer<float>& buffer);
     void feedRecorder (juce::AudioBuffer<float>& buffer);
+    void publishRecorderWriter (juce::AudioFormatWriter::ThreadedWriter* writer);
     void publishVoiceActivity();
     void applyPendingControllers();
     void applyPendingProgram();
