@@ -1,9 +1,119 @@
 #include "engine/TopazWrenProcessor.h"
 
-// Placeholder recorder; the WAV recorder completes it.
-juce::String TopazWrenProcessor::startRecording (const juce::File&)
+#include "engine/RecorderMetadata.h"
+
+namespace
 {
-    return "Audio is not running yet - check Settings > Audio.";
+    const juce::String audioNotRunningText { "Audio is not running yet - check Settings > Audio." };
+    constexpr int streamBufferBytes = 32768;
+    constexpr int writerBufferFrames = 131072;
+    constexpr unsigned int recordedChannels = 2;
+    constexpr int recordedBits = 24;
+    constexpr juce::int32 audioSilenceLimitMs = 1000;
+    constexpr int openAttempts = 4;
+
+    // Audio runs when the engine has been prepared and a block arrived within the last second.
+    bool audioIsRunning (double preparedRate, juce::uint32 lastBlock)
+    {
+        if (preparedRate <= 0.0 || lastBlock == 0)
+            return false;
+
+        const auto sinceLastBlock = (juce::int32) (juce::Time::getMillisecondCounter() - lastBlock);
+        return sinceLastBlock <= audioSilenceLimitMs;
+    }
+
+    // Opens a stream on a file that holds nothing yet. An existing file, or one that appears
+    // while we look, is left alone and the next free sibling name is tried instead.
+    std::unique_ptr<juce::FileOutputStream> openNewFile (juce::File& target)
+    {
+        for (int attempt = 0; attempt < openAttempts; ++attempt)
+        {
+            if (target.exists())
+                target = target.getNonexistentSibling();
+
+            auto stream = std::make_unique<juce::FileOutputStream> (target, (size_t) streamBufferBytes);
+
+            if (stream->failedToOpen())
+                return {};
+
+            // The stream opens at the end of an existing file; a non-zero position means
+            // someone else's file, which is closed again untouched.
+            if (stream->getPosition() == 0)
+                return stream;
+        }
+
+        return {};
+    }
+
+    // On success the writer takes the stream over; otherwise the stream stays with the caller.
+    std::unique_ptr<juce::AudioFormatWriter> createWavWriter (std::unique_ptr<juce::FileOutputStream>& stream,
+                                                              double sampleRate,
+                                                              const juce::StringPairArray& metadata)
+    {
+        std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (stream.get(),
+                                                                                                 sampleRate,
+                                                                                                 recordedChannels,
+                                                                                                 recordedBits,
+                                                                                                 metadata,
+                                                                                                 0));
+        if (writer != nullptr)
+            stream.release();
+
+        return writer;
+    }
+}
+
+juce::String TopazWrenProcessor::startRecording (const juce::File& file)
+{
+    stopRecording();
+
+    // The rate the engine really runs at: JUCE's own rate can be set before any device opens,
+    // and a host rate out of range runs the engine at its fallback rate.
+    const auto rate = preparedSampleRate.load();
+
+    if (! audioIsRunning (rate, lastBlockTime.load()))
+        return audioNotRunningText;
+
+    file.getParentDirectory().createDirectory();
+
+    auto target = file;
+    auto stream = openNewFile (target);
+
+    if (stream == nullptr)
+        return "Can't write to " + file.getFullPathName();
+
+    auto writer = createWavWriter (stream, rate, createRecordingMetadata (juce::Time::getCurrentTime()));
+
+    if (writer == nullptr)
+        return "Could not create the WAV file.";
+
+    if (! recorderThread.isThreadRunning())
+        recorderThread.startThread();
+
+    auto threaded = std::make_unique<juce::AudioFormatWriter::ThreadedWriter> (writer.release(),
+                                                                               recorderThread,
+                                                                               writerBufferFrames);
+    recordingSampleRate = rate;
+    recordedSampleCount = 0;
+    recordingFile = target;
+    recordingInterrupted = false;
+
+    publishRecorderWriter (threaded.get());
+    recorderWriter = std::move (threaded);
+    recordingActive = true;
+    return {};
+}
+
+void TopazWrenProcessor::publishRecorderWriter (juce::AudioFormatWriter::ThreadedWriter* writer)
+{
+    const juce::SpinLock::ScopedLockType hold (recorderLock);
+
+    // prepareToPlay stores its rate under this lock, so a rate change that raced the start
+    // leaves the take detached, just as one after the start would.
+    if (preparedSampleRate.load() == recordingSampleRate)
+        activeRecorderWriter = writer;
+    else
+        recordingInterrupted = true;
 }
 
 juce::File TopazWrenProcessor::stopRecording()
@@ -14,7 +124,10 @@ juce::File TopazWrenProcessor::stopRecording()
     }
 
     recordingActive = false;
+
+    // Deleting the threaded writer flushes every buffered frame and closes the file.
     recorderWriter.reset();
+
     auto file = recordingFile;
     recordingFile = juce::File();
     return file;

@@ -10,8 +10,8 @@
 // blocks, read the output. Used by tests across domains.
 struct ProcessorHarness
 {
-    explicit ProcessorHarness (double sampleRate = 48000.0, int blockSize = 128, int numChannels = 2)
-        : processor (std::make_unique<TopazWrenProcessor>()), blockSize (blockSize), numChannels (numChannels)
+    explicit ProcessorHarness (double sampleRate = 48000.0, int samplesPerBlock = 128, int channels = 2)
+        : processor (std::make_unique<TopazWrenProcessor>()), blockSize (samplesPerBlock), numChannels (channels)
     {
         if (numChannels == 1)
         {
