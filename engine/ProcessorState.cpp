@@ -2,10 +2,71 @@
 
 #include "presets/FactoryPresets.h"
 
-// Placeholder program and state handling; the patch library completes it.
+#include <cmath>
+
+namespace
+{
+    const juce::Identifier programId { "program" };
+    const juce::Identifier presetNameId { "presetName" };
+    const juce::Identifier presetCategoryId { "presetCategory" };
+    const juce::Identifier presetAuthorId { "presetAuthor" };
+    const juce::Identifier presetFileId { "presetFile" };
+    const juce::Identifier presetFactoryId { "presetFactory" };
+    const juce::Identifier presetModifiedId { "presetModified" };
+    const juce::Identifier pluginVersionId { "pluginVersion" };
+    const juce::Identifier paramType { "PARAM" };
+    const juce::Identifier paramIdId { "id" };
+    const juce::Identifier paramValueId { "value" };
+
+    const juce::String pluginVersion { "1.1.2" };
+    constexpr juce::uint32 programGuardMs = 1500;
+    constexpr int maxNameLength = 64;
+    constexpr int maxCategoryLength = 32;
+    constexpr int maxAuthorLength = 64;
+
+    void dropNonFiniteParams (juce::ValueTree& tree)
+    {
+        for (int i = tree.getNumChildren(); --i >= 0;)
+        {
+            const auto child = tree.getChild (i);
+
+            if (child.hasType (paramType) && ! std::isfinite ((double) child.getProperty (paramValueId)))
+                tree.removeChild (i, nullptr);
+        }
+    }
+
+    // A parameter the incoming state does not name keeps its present value: the tree would
+    // otherwise leave it to the replacement's own handling.
+    void addMissingParams (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& apvts)
+    {
+        for (auto* p : apvts.processor.getParameters())
+        {
+            auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
+
+            if (ranged == nullptr || tree.getChildWithProperty (paramIdId, ranged->paramID).isValid())
+                continue;
+
+            juce::ValueTree child (paramType);
+            child.setProperty (paramIdId, ranged->paramID, nullptr);
+            child.setProperty (paramValueId, ranged->convertFrom0to1 (ranged->getValue()), nullptr);
+            tree.appendChild (child, nullptr);
+        }
+    }
+
+    // Only an absolute path names a user preset file; anything else leaves the sound without one.
+    juce::String readPresetFile (const juce::ValueTree& tree)
+    {
+        const auto path = tree.getProperty (presetFileId).toString();
+
+        if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
+            return {};
+
+        return juce::File (path).getFullPathName();
+    }
+}
+
 int TopazWrenProcessor::getNumPrograms() { return getNumFactoryPresets(); }
 int TopazWrenProcessor::getCurrentProgram() { return juce::jmax (0, currentProgram.load()); }
-void TopazWrenProcessor::setCurrentProgram (int) {}
 
 const juce::String TopazWrenProcessor::getProgramName (int index)
 {
@@ -15,17 +76,31 @@ const juce::String TopazWrenProcessor::getProgramName (int index)
 
 void TopazWrenProcessor::changeProgramName (int, const juce::String&) {}
 
-void TopazWrenProcessor::getStateInformation (juce::MemoryBlock& destData)
+void TopazWrenProcessor::setCurrentProgram (int index)
 {
-    if (auto xml = apvts.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
-}
+    if ((unsigned) index >= (unsigned) getNumPrograms())
+        return;
 
-void TopazWrenProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (apvts.state.getType()))
-            apvts.replaceState (juce::ValueTree::fromXml (*xml));
+    const auto sinceStateLoad = juce::Time::getMillisecondCounter() - lastStateLoadTime.load();
+
+    if (index == currentProgram.load() && sinceStateLoad < programGuardMs)
+        return;
+
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+
+    if (mm != nullptr && mm->isThisTheMessageThread())
+    {
+        if (index < getNumPrograms())
+        {
+            presets.loadFactoryPreset (index);
+            currentProgram = index;
+        }
+
+        return;
+    }
+
+    pendingProgram.store (index);
+    triggerAsyncUpdate();
 }
 
 void TopazWrenProcessor::loadFactoryProgram (int index)
@@ -35,4 +110,75 @@ void TopazWrenProcessor::loadFactoryProgram (int index)
         presets.loadFactoryPreset (index);
         currentProgram = index;
     }
+}
+
+void TopazWrenProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    auto state = apvts.copyState();
+    const auto info = presets.getCurrentPreset();
+
+    state.setProperty (programId, currentProgram.load(), nullptr);
+    state.setProperty (presetNameId, info.name, nullptr);
+    state.setProperty (presetCategoryId, info.category, nullptr);
+    state.setProperty (presetAuthorId, info.author, nullptr);
+    state.setProperty (presetFileId, info.file, nullptr);
+    state.setProperty (presetFactoryId, (int) info.factoryIndex, nullptr);
+    state.setProperty (presetModifiedId, presets.isModified(), nullptr);
+    state.setProperty (pluginVersionId, pluginVersion, nullptr);
+
+    if (auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void TopazWrenProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr)
+        return;
+
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    if (xml == nullptr || ! xml->hasTagName (apvts.state.getType().toString()))
+        return;
+
+    auto newTree = juce::ValueTree::fromXml (*xml);
+    dropNonFiniteParams (newTree);
+    addMissingParams (newTree, apvts);
+
+    const auto numPrograms = getNumPrograms();
+    const auto index = juce::jlimit (0, numPrograms - 1, (int) newTree.getProperty (programId, 0));
+
+    apvts.replaceState (newTree);
+
+    PresetInfo info;
+    info.factoryIndex = (int) newTree.getProperty (presetFactoryId, newTree.hasProperty (presetNameId) ? -1 : index);
+
+    if ((unsigned) info.factoryIndex >= (unsigned) numPrograms)
+        info.factoryIndex = -1;
+
+    info.name = newTree.getProperty (presetNameId, getProgramName (index)).toString().substring (0, maxNameLength);
+
+    if (info.name.isEmpty())
+        info.name = getProgramName (index);
+
+    info.category = newTree.getProperty (presetCategoryId, getFactoryPresets()[(size_t) index].category)
+                        .toString().substring (0, maxCategoryLength);
+    info.author = newTree.getProperty (presetAuthorId).toString().substring (0, maxAuthorLength);
+    info.file = readPresetFile (newTree);
+
+    {
+        const juce::ScopedLock hold (presets.lock);
+        presets.current = info;
+    }
+
+    presets.resetBaseline();
+
+    info.forcedModified = (bool) newTree.getProperty (presetModifiedId, false);
+
+    {
+        const juce::ScopedLock hold (presets.lock);
+        presets.current = info;
+    }
+
+    currentProgram = index;
+    lastStateLoadTime = juce::Time::getMillisecondCounter();
 }
