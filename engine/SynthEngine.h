@@ -4,8 +4,13 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
+
+// The line's value delaySamples before the delay's write position, linearly interpolated.
+float readDelayInterpolated (const StereoDelay& delay, const std::vector<float>& line, float delaySamples);
 
 // Eight-voice, two-oscillator synthesiser. Plain class: no virtuals, no locks; used from one
 // thread at a time (the processor's prepareToPlay and processBlock).
@@ -24,7 +29,24 @@ public:
     void renderBlock (float* left, float* right, int startSample, int numSamples);
     void resetVoices();
 
+    // Block rendering. During a call the smoothers run side by side in SmootherLanes.
+    struct SmootherLanes
+    {
+        alignas (16) float current[numSmoothers];
+        alignas (16) float target[numSmoothers];
+        float cutoffExponent, cutoff; // 2^cutoffExponent, reused while the exponent holds
+    };
+
+    SmootherLanes loadSmoothers() const;
+    void storeSmoothers (const SmootherLanes& lanes);
+    VoiceContext makeBlockContext() const;
+    void stepModulationState (SmootherLanes& lanes);
+    void advanceModulation (VoiceContext& context, SmootherLanes& lanes);
+    void processDelay (float& sumL, float& sumR, float mix, float fb, float hpCoef, float dCoef);
+    void advanceSilently (SmootherLanes& lanes, int numSamples, float dCoef);
+
     // Voice allocation and MIDI
+    void handleController (int number, int value);
     void noteOn (int note, float velocity);
     void noteOff (int note);
     void setSustainPedal (bool down);
@@ -32,6 +54,8 @@ public:
                      bool retrigger, bool glide, uint64_t startOrder, float driftAmount);
     void startStackedNote (int note, float velocity, bool retrigger, bool glide);
     SynthVoice* findVoice (int note, const SynthVoice* exclude);
+    void releaseSustainedNotes();
+    void removeFromNoteStack (int note);
 
     std::array<Smoother, numSmoothers> smoothers {};
     std::array<SynthVoice, numVoices> voices {};

@@ -1,0 +1,310 @@
+#include "engine/SynthEngine.h"
+
+#include "engine/LaneMath.h"
+#include "engine/VoiceBank.h"
+#include "engine/VoiceDsp.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace
+{
+    constexpr float effectThreshold = 0.0005f;
+    constexpr float vibratoRate = 5.6f;
+    constexpr float vibratoDepth = 0.6f;
+
+    void softClipInPlace (float* samples, int numSamples)
+    {
+        using Four = Lanes::Narrow::Float;
+        int i = 0;
+
+        for (; i + 4 <= numSamples; i += 4)
+        {
+            Four x;
+            std::memcpy (&x, samples + i, sizeof (x));
+            x = Lanes::softClip (x);
+            std::memcpy (samples + i, &x, sizeof (x));
+        }
+
+        for (; i < numSamples; ++i)
+            samples[i] = softClip (samples[i]);
+    }
+}
+
+namespace
+{
+    // Where a read `delaySamples` before the write position falls: a sample and the
+    // fraction of the way to the next one. Both lines share it.
+    struct DelayTap
+    {
+        size_t index, next;
+        float frac;
+    };
+
+    DelayTap tapAt (const StereoDelay& delay, float delaySamples)
+    {
+        auto pos = (double) delay.writePos - (double) delaySamples;
+
+        if (pos < 0.0)
+            pos += delay.length;
+
+        auto i = (int) pos;
+
+        if (i < 0 || i >= delay.length)
+            i = 0;
+
+        return { (size_t) i, (size_t) (i + 1 < delay.length ? i + 1 : 0), (float) (pos - i) };
+    }
+
+    float readTap (const std::vector<float>& line, const DelayTap& tap)
+    {
+        const auto a = line[tap.index];
+        const auto b = line[tap.next];
+        return a + (b - a) * tap.frac;
+    }
+}
+
+float readDelayInterpolated (const StereoDelay& delay, const std::vector<float>& line, float delaySamples)
+{
+    return readTap (line, tapAt (delay, delaySamples));
+}
+
+SynthEngine::SmootherLanes SynthEngine::loadSmoothers() const
+{
+    SmootherLanes lanes;
+    lanes.cutoffExponent = std::numeric_limits<float>::quiet_NaN();
+    lanes.cutoff = 0.0f;
+
+    for (int k = 0; k < numSmoothers; ++k)
+    {
+        lanes.current[k] = smoothers[(size_t) k].current;
+        lanes.target[k] = smoothers[(size_t) k].target;
+    }
+
+    return lanes;
+}
+
+void SynthEngine::storeSmoothers (const SmootherLanes& lanes)
+{
+    for (int k = 0; k < numSmoothers; ++k)
+        smoothers[(size_t) k].current = lanes.current[k];
+}
+
+VoiceContext SynthEngine::makeBlockContext() const
+{
+    VoiceContext c;
+    c.vco1_wave = params.vco1_wave;
+    c.vco2_wave = params.vco2_wave;
+    c.vco1_oct = params.vco1_oct;
+    c.vco2_oct = params.vco2_oct;
+    c.sync = params.sync;
+    c.ring = params.ring;
+    c.filter_vel = params.filter_vel;
+    c.lfo_wave = params.lfo_wave;
+    c.lfo_target = params.lfo_target;
+    c.lfo_sync = params.lfo_sync;
+    c.lfo_rate = params.lfo_rate;
+    c.drift = params.drift;
+    c.vel_amp = params.vel_amp;
+    c.keyTrack = (float) params.key_track * 0.5f;
+    c.fourPole = params.filter_poles == 1;
+    c.subLevel = params.voice_mode == 3 ? params.voice_depth * 0.8f : 0.0f;
+    c.pressure = pressure;
+    c.sampleRate = sampleRate;
+    c.invSampleRate = invSampleRate;
+
+    // Glide time constant in seconds: 2 s at full portamento.
+    const auto q = 2.0f * params.portamento * params.portamento;
+    c.glideCoef = q < 0.0005f ? 1.0f : 1.0f - std::exp (-1.0f / (q * sampleRate));
+    return c;
+}
+
+// The per-sample state of the modulation sources: smoothers, bend, LFO and vibrato phases.
+void SynthEngine::stepModulationState (SmootherLanes& lanes)
+{
+    using Four = Lanes::Narrow::Float;
+
+    for (int i = 0; i < numSmoothers; i += 4)
+    {
+        Four current, target;
+        std::memcpy (&current, lanes.current + i, sizeof (current));
+        std::memcpy (&target, lanes.target + i, sizeof (target));
+        current = current + (target - current) * smoothingCoef;
+        std::memcpy (lanes.current + i, &current, sizeof (current));
+    }
+
+    bendSmoothed += (pitchBend - bendSmoothed) * smoothingCoef;
+
+    lfoPhase += invSampleRate * params.lfo_rate;
+
+    if (lfoPhase >= 1.0f)
+        lfoPhase -= 1.0f;
+
+    vibratoPhase += invSampleRate * vibratoRate;
+
+    if (vibratoPhase >= 1.0f)
+        vibratoPhase -= 1.0f;
+}
+
+void SynthEngine::advanceModulation (VoiceContext& c, SmootherLanes& lanes)
+{
+    stepModulationState (lanes);
+
+    const auto* current = lanes.current;
+
+    if (current[0] != lanes.cutoffExponent)
+    {
+        lanes.cutoffExponent = current[0];
+        lanes.cutoff = Lanes::exp2 (current[0]);
+    }
+
+    c.cutoff = lanes.cutoff;
+    c.resonance = current[1];
+    c.vco1_shape = current[2];
+    c.vco2_shape = current[3];
+    c.xmod = current[4];
+    c.mix_vco1 = current[5];
+    c.mix_vco2 = current[6];
+    c.mix_noise = current[7];
+    c.filter_eg = current[8];
+    c.vco1_pitch = current[9];
+    c.vco2_pitch = current[10];
+    c.lfo_int = current[11];
+    c.pitch_eg = current[14];
+    c.bend = (float) params.bend_range * bendSmoothed;
+    c.lfoValue = lfoShape (params.lfo_wave, lfoPhase);
+    c.vibrato = (std::abs (vibratoPhase - 0.5f) * 4.0f - 1.0f) * modWheel * vibratoDepth;
+}
+
+// Ping-pong: the mono sum enters the left line, the left line's filtered output feeds the
+// right line, and the right line's returns into the left with the next input.
+void SynthEngine::processDelay (float& sumL, float& sumR, float mix, float fb, float hpCoef, float dCoef)
+{
+    auto& d = delay;
+    d.delaySamples += (d.delaySamplesTarget - d.delaySamples) * dCoef;
+
+    if (! (mix > effectThreshold || delayTail > 0))
+        return;
+
+    const auto time = juce::jlimit (1.0f, (float) (d.length - 2), d.delaySamples);
+
+    const auto tap = tapAt (d, time);
+    const auto rL = readTap (d.lineL, tap);
+    const auto rR = readTap (d.lineR, tap);
+
+    d.hpL += (rL - d.hpL) * hpCoef;
+    d.hpR += (rR - d.hpR) * hpCoef;
+    d.dampL += ((rL - d.hpL) - d.dampL) * 0.45f;
+    d.dampR += ((rR - d.hpR) - d.dampR) * 0.45f;
+
+    d.lineL[(size_t) d.writePos] = softClip ((sumL + sumR) * 0.5f + fb * d.dampR);
+    d.lineR[(size_t) d.writePos] = softClip (fb * d.dampL);
+
+    if (++d.writePos >= d.length)
+        d.writePos = 0;
+
+    sumL += rL * mix;
+    sumR += rR * mix;
+
+    if (mix > effectThreshold)
+        delayTail = (int) (sampleRate * 12.0f);
+    else
+        --delayTail;
+}
+
+void SynthEngine::advanceSilently (SmootherLanes& lanes, int numSamples, float dCoef)
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        stepModulationState (lanes);
+        delay.delaySamples += (delay.delaySamplesTarget - delay.delaySamples) * dCoef;
+    }
+}
+
+void SynthEngine::renderBlock (float* left, float* right, int startSample, int numSamples)
+{
+    if (numSamples < 1)
+        return;
+
+    if (! prepared)
+    {
+        std::fill (left + startSample, left + startSample + numSamples, 0.0f);
+        std::fill (right + startSample, right + startSample + numSamples, 0.0f);
+        return;
+    }
+
+    const juce::ScopedNoDenormals noDenormals;
+
+    auto context = makeBlockContext();
+    const auto hpCoef = 1.0f - std::exp (params.delay_hpf * -6.2831855f * invSampleRate);
+    const auto dCoef = 1.0f - std::exp (-1.0f / (sampleRate * 0.08f));
+
+    auto* outL = left + startSample;
+    auto* outR = right + startSample;
+
+    // No voice starts within a call, so the voices sounding now are all this call renders.
+    SynthVoice* sounding[numVoices];
+    int count = 0;
+
+    for (auto& v : voices)
+        if (v.ampEnv.stage != Idle)
+            sounding[count++] = &v;
+
+    VoiceBank bank;
+    loadVoiceBank (bank, sounding, count);
+
+    auto lanes = loadSmoothers();
+
+    // With nothing sounding and neither effect running (the delay mix cannot pass its
+    // threshold while both its value and its target are below it), every output sample is
+    // 0: only the modulation state and the delay time move on.
+    if (count == 0 && ! reverbActive && delayTail <= 0
+        && lanes.current[13] <= effectThreshold && lanes.target[13] <= effectThreshold)
+    {
+        advanceSilently (lanes, numSamples, dCoef);
+        std::fill (outL, outL + numSamples, 0.0f);
+        std::fill (outR, outR + numSamples, 0.0f);
+        storeSmoothers (lanes);
+        return;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        advanceModulation (context, lanes);
+
+        if (count > 0)
+            renderVoiceBankSample (bank, context);
+
+        float sumL = 0.0f, sumR = 0.0f;
+
+        for (int k = 0; k < count; ++k)
+        {
+            if (bank.active.at[k] == 0)
+                continue;
+
+            sumL += bank.out.at[k] * sounding[k]->panL;
+            sumR += bank.out.at[k] * sounding[k]->panR;
+        }
+
+        processDelay (sumL, sumR, lanes.current[13], lanes.current[15], hpCoef, dCoef);
+
+        const auto m = lanes.current[12];
+        const auto gain = m * m * 1.8f;
+        outL[i] = sumL * gain;
+        outR[i] = sumR * gain;
+    }
+
+    storeVoiceBank (bank);
+    storeSmoothers (lanes);
+
+    if (reverbActive)
+    {
+        reverb.processStereo (outL, outR, numSamples);
+        reverbTail = params.reverb_mix > effectThreshold ? (int) (sampleRate * 15.0f)
+                                                         : juce::jmax (0, reverbTail - numSamples);
+    }
+
+    softClipInPlace (outL, numSamples);
+    softClipInPlace (outR, numSamples);
+}

@@ -1,0 +1,455 @@
+#include "engine/VoiceBank.h"
+
+#include "engine/LaneMath.h"
+#include "engine/VoiceDsp.h"
+
+#include <algorithm>
+#include <cstring>
+
+// Eight-wide vectors pass only between inlined functions; the ABI note does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace
+{
+    using Lanes::select;
+    using Lanes::splat;
+
+    constexpr int capacity = VoiceBank::capacity;
+    constexpr float pi = 3.14159265358979f;
+    constexpr float oneTwelfth = 1.0f / 12.0f;
+    constexpr float largestFloat = 3.402823466e38f;
+
+    template <typename V, typename T>
+    LANE_INLINE V load (const VoiceBank::Row<T>& row, int first)
+    {
+        V v;
+        std::memcpy (&v, row.at + first, sizeof (v));
+        return v;
+    }
+
+    template <typename V, typename T>
+    LANE_INLINE void store (VoiceBank::Row<T>& row, int first, V v)
+    {
+        std::memcpy (row.at + first, &v, sizeof (v));
+    }
+
+    // Reads rows of the bank from one lane on, as vectors of the kind L.
+    template <typename L>
+    struct LaneReader
+    {
+        int first;
+
+        LANE_INLINE typename L::Float operator() (const VoiceBank::Row<float>& row) const
+        {
+            return load<typename L::Float> (row, first);
+        }
+    };
+
+    template <typename Float>
+    LANE_INLINE Float clampTo (Float x, float low, float high)
+    {
+        return select (x < low, splat<Float> (low), select (x > high, splat<Float> (high), x));
+    }
+
+    template <typename Int>
+    LANE_INLINE Int choose (Int mask, Int a, Int b)
+    {
+        return mask ? a : b;
+    }
+
+    // Marks the lanes still sounding and runs the drift timers, whose rare draws come
+    // before this sample's noise draw; returns how many lanes sound.
+    int beginSample (VoiceBank& b, float sampleRate)
+    {
+        int sounding = 0;
+
+        for (int i = 0; i < capacity; ++i)
+        {
+            const bool active = i < b.count && b.ampStage.at[i] != Idle;
+            b.active.at[i] = active ? -1 : 0;
+
+            if (! active)
+                continue;
+
+            ++sounding;
+
+            if (--b.driftCountdown.at[i] <= 0)
+            {
+                auto& seed = b.seed.at[i];
+                const auto r = voiceRandom (seed);
+                b.driftCountdown.at[i] = (int) ((0.3f * r + 0.15f) * sampleRate);
+                b.driftTarget1.at[i] = 2.0f * voiceRandom (seed) - 1.0f;
+                b.driftTarget2.at[i] = 2.0f * voiceRandom (seed) - 1.0f;
+            }
+        }
+
+        return sounding;
+    }
+
+    // One envelope step, as advanceEnvelope takes it, for every lane.
+    template <typename L>
+    LANE_INLINE typename L::Float stepEnvelope (typename L::Int& stage, typename L::Float level,
+                                                typename L::Float attack, typename L::Float decay,
+                                                typename L::Float release, typename L::Float sustain)
+    {
+        using Float = typename L::Float;
+        using Int = typename L::Int;
+
+        const Float attacked = level + (1.3f - level) * attack;
+        const Float decayed = sustain + (level - sustain) * decay;
+        const Float released = level * release;
+
+        const Int inAttack = stage == (int) Attack;
+        const Int inDecay = stage == (int) Decay;
+        const Int inRelease = stage == (int) Release;
+        const Int attackEnds = attacked >= 1.0f;
+        const Int releaseEnds = released < 0.00005f;
+
+        const auto zero = splat<Float> (0.0f);
+        const Float next = select (inAttack, select (attackEnds, splat<Float> (1.0f), attacked),
+                                   select (inDecay, decayed,
+                                           select (inRelease, select (releaseEnds, zero, released), level)));
+
+        const Int decayStage = Int {} + (int) Decay;
+        const Int idleStage = Int {} + (int) Idle;
+        stage = choose<Int> (inAttack & attackEnds, decayStage, choose<Int> (inRelease & releaseEnds, idleStage, stage));
+        return next;
+    }
+
+    template <typename L>
+    LANE_INLINE typename L::Float nextNoise (typename L::UInt& seed)
+    {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return Lanes::toFloat ((typename L::Int) (seed & 0xffffffu)) * (1.0f / 16777216.0f);
+    }
+
+    template <typename Float>
+    struct FilterState
+    {
+        Float s1, s2, s3, s4, ic1, ic2;
+    };
+
+    // One trapezoidal one-pole stage of the ladder.
+    template <typename Float>
+    LANE_INLINE Float ladderStage (Float a, Float& state, Float G)
+    {
+        const Float w = (a - state) * G;
+        const Float out = w + state;
+        state = out + w;
+        return out;
+    }
+
+    // Zero-delay 4-pole ladder with a saturated feedback path.
+    template <typename Float>
+    LANE_INLINE Float ladder (FilterState<Float>& f, Float x, Float g, float resonance)
+    {
+        const auto k = 4.15f * resonance;
+        const Float G = g / (1.0f + g);
+        const Float G2 = G * G;
+        const Float G4 = G2 * G2;
+
+        const Float in = (1.0f + 0.7f * k) * x;
+        const Float S = (f.s1 * G2 * G + f.s2 * G2 + f.s3 * G + f.s4) / (1.0f + g);
+        const Float u = Lanes::softClip (in - k * (S + G4 * in) / (1.0f + k * G4));
+
+        return ladderStage (ladderStage (ladderStage (ladderStage (u, f.s1, G), f.s2, G), f.s3, G), f.s4, G);
+    }
+
+    // 2-pole state-variable low-pass.
+    template <typename Float>
+    LANE_INLINE Float stateVariable (FilterState<Float>& f, Float x, Float g, float resonance)
+    {
+        const auto kk = 2.0f - 1.96f * resonance;
+        const Float a1 = 1.0f / (1.0f + g * (g + kk));
+        const Float a2 = g * a1;
+        const Float a3 = g * a2;
+
+        const Float xs = Lanes::softClip (1.1f * x);
+        const Float d = xs - f.ic2;
+        const Float band = a1 * f.ic1 + a2 * d;
+        const Float low = f.ic2 + a2 * f.ic1 + a3 * d;
+
+        f.ic1 = Lanes::softClip (2.0f * band - f.ic1);
+        f.ic2 = 2.0f * low - f.ic2;
+        return low;
+    }
+
+    // Every step of a voice's sample for one register's width of lanes from `first` on.
+    // New state is kept only in lanes that sound.
+    template <typename L>
+    LANE_INLINE void renderLanes (VoiceBank& b, const VoiceContext& c, int first)
+    {
+        using Float = typename L::Float;
+        using Int = typename L::Int;
+        using UInt = typename L::UInt;
+
+        const LaneReader<L> in { first };
+        const Int active = load<Int> (b.active, first);
+
+        // Drift and glide.
+        const Float oldDrift1 = in (b.drift1), oldDrift2 = in (b.drift2);
+        const Float drift1 = oldDrift1 + (in (b.driftTarget1) - oldDrift1) * 0.00008f;
+        const Float drift2 = oldDrift2 + (in (b.driftTarget2) - oldDrift2) * 0.00008f;
+        const Float oldPitch = in (b.pitch);
+        const Float pitch = oldPitch + (in (b.targetPitch) - oldPitch) * c.glideCoef;
+
+        // Envelopes: modulation, then amplitude.
+        Int modStage = load<Int> (b.modStage, first);
+        Int ampStage = load<Int> (b.ampStage, first);
+        const Float oldModLevel = in (b.modLevel), oldAmpLevel = in (b.ampLevel);
+        const Float modLevel = stepEnvelope<L> (modStage, oldModLevel, in (b.modAttack), in (b.modDecay),
+                                                in (b.modRelease), in (b.modSustain));
+        const Float ampLevel = stepEnvelope<L> (ampStage, oldAmpLevel, in (b.ampAttack), in (b.ampDecay),
+                                                in (b.ampRelease), in (b.ampSustain));
+
+        // The voice's own LFO under key sync, else the global one.
+        const Float oldLfoPhase = in (b.lfoPhase);
+        Float lfoPhase = oldLfoPhase;
+        Float lfo = splat<Float> (c.lfoValue);
+
+        if (c.lfo_sync)
+        {
+            lfoPhase = lfoPhase + c.lfo_rate * c.invSampleRate;
+            lfoPhase = select (lfoPhase >= 1.0f, lfoPhase - 1.0f, lfoPhase);
+            lfo = Lanes::lfoShape (c.lfo_wave, lfoPhase);
+        }
+
+        // Modulation routing.
+        const Float amount = c.lfo_int * lfo;
+        Float pitchOffset = (c.vibrato + c.bend) + in (b.detune);
+        Float lfoOctaves = splat<Float> (0.0f);
+        Float shapeAdd = splat<Float> (0.0f);
+
+        if (c.lfo_target == 0)
+            lfoOctaves = 4.0f * amount;
+        else if (c.lfo_target == 1)
+            shapeAdd = amount;
+        else
+            pitchOffset = pitchOffset + 12.0f * c.lfo_int * amount; // the depth acts squared on pitch
+
+        // Oscillator pitches in semitones from A 440, and their increments.
+        const Float base = pitch - 69.0f + pitchOffset;
+        const auto driftDepth = 0.07f * c.drift;
+        const Float st1 = (12.0f * (float) c.vco1_oct - 12.0f) + base + c.vco1_pitch * 0.01f + driftDepth * drift1;
+        const Float st2 = (12.0f * (float) c.vco2_oct - 12.0f) + base + c.vco2_pitch * 0.01f + driftDepth * drift2
+                          + modLevel * c.pitch_eg;
+
+        const Float dt1 = clampTo (440.0f * Lanes::exp2 (st1 * oneTwelfth) * c.invSampleRate, 0.0f, 0.49f);
+        const Float dtB = clampTo (440.0f * Lanes::exp2 (st2 * oneTwelfth) * c.invSampleRate, 0.0f, 0.49f);
+        const Float shape1 = clampTo (c.vco1_shape + shapeAdd, 0.0f, 1.0f);
+        const Float shape2 = clampTo (c.vco2_shape + shapeAdd, 0.0f, 1.0f);
+
+        // Oscillator 1, and where in this step it wrapped.
+        const Float oldPhase1 = in (b.phase1);
+        const Float osc1 = Lanes::oscillator (c.vco1_wave, oldPhase1, dt1, shape1);
+        Float phase1 = oldPhase1 + dt1;
+        const Int wrapped = phase1 >= 1.0f;
+        phase1 = select (wrapped, phase1 - 1.0f, phase1);
+        const auto zero = splat<Float> (0.0f);
+        const Float wrapFraction = select (wrapped, select (dt1 > 0.0f, phase1 / dt1, zero), zero);
+
+        // Oscillator 2, cross-modulated through zero by the previous oscillator 1 sample.
+        const Float oldPhase2 = in (b.phase2);
+        const Float lastOsc1 = in (b.lastOsc1);
+        const Float inc2 = (1.0f + c.xmod * 3.5f * lastOsc1) * dtB;
+        const Float dt2 = clampTo (Lanes::absolute (inc2), 0.00001f, 0.49f);
+        Float osc2 = Lanes::oscillator (c.vco2_wave, oldPhase2, dt2, shape2);
+        Float phase2 = Lanes::wrapPhase (oldPhase2 + inc2);
+
+        if (c.sync)
+            phase2 = select (wrapped, dtB * wrapFraction, phase2);
+
+        if (c.ring)
+            osc2 = osc2 * osc1;
+
+        // Sub-oscillator one octave below oscillator 1.
+        const Float oldSubPhase = in (b.subPhase);
+        Float subPhase = oldSubPhase;
+        Float sub = zero;
+
+        if (c.subLevel > 0.0f)
+        {
+            const Float half = dt1 * 0.5f;
+            subPhase = subPhase + half;
+            subPhase = select (subPhase >= 1.0f, subPhase - 1.0f, subPhase);
+            sub = Lanes::polyBlepPulse (subPhase, half, splat<Float> (0.5f)) * c.subLevel;
+        }
+
+        const UInt oldSeed = load<UInt> (b.seed, first);
+        UInt seed = oldSeed;
+        const Float noise = (2.0f * nextNoise<L> (seed) - 1.0f) * c.mix_noise * 0.7f;
+        const Float x = (noise + (osc2 * c.mix_vco2 + osc1 * c.mix_vco1) + sub) * 0.5f;
+
+        // Cutoff in octaves around the set cutoff, and the filter coefficient.
+        const Float e = (pitch - 60.0f) * c.keyTrack / 12.0f + (modLevel * c.filter_eg * 7.0f + lfoOctaves)
+                        + (in (b.velocity) - 0.6f) * c.filter_vel * 3.0f + c.pressure * 1.5f + in (b.cutoffOffset);
+        Float fc = c.cutoff * Lanes::exp2 (e);
+        const auto highest = 0.46f * c.sampleRate;
+        fc = select (fc < 15.0f, splat<Float> (15.0f), select (highest < fc, splat<Float> (highest), fc));
+        const Float g = Lanes::tanUpToHalfPi (pi * fc * c.invSampleRate);
+
+        const FilterState<Float> oldFilter { in (b.s1), in (b.s2), in (b.s3), in (b.s4), in (b.ic1), in (b.ic2) };
+        auto filter = oldFilter;
+        Float y = c.fourPole ? ladder (filter, x, g, c.resonance) : stateVariable (filter, x, g, c.resonance);
+
+        // A non-finite output clears the filter; the voice plays on from there.
+        const Int finite = Lanes::absolute (y) <= largestFloat;
+        y = select (finite, y, zero);
+
+        const Float result = (c.vel_amp * in (b.velocity) + (1.0f - c.vel_amp)) * (y * ampLevel) * in (b.gain);
+
+        store (b.drift1, first, select (active, drift1, oldDrift1));
+        store (b.drift2, first, select (active, drift2, oldDrift2));
+        store (b.pitch, first, select (active, pitch, oldPitch));
+        store (b.modStage, first, choose<Int> (active, modStage, load<Int> (b.modStage, first)));
+        store (b.ampStage, first, choose<Int> (active, ampStage, load<Int> (b.ampStage, first)));
+        store (b.modLevel, first, select (active, modLevel, oldModLevel));
+        store (b.ampLevel, first, select (active, ampLevel, oldAmpLevel));
+        store (b.lfoPhase, first, select (active, lfoPhase, oldLfoPhase));
+        store (b.phase1, first, select (active, phase1, oldPhase1));
+        store (b.phase2, first, select (active, phase2, oldPhase2));
+        store (b.subPhase, first, select (active, subPhase, oldSubPhase));
+        store (b.lastOsc1, first, select (active, osc1, lastOsc1));
+        store (b.seed, first, (UInt) choose<Int> (active, (Int) seed, (Int) oldSeed));
+        store (b.s1, first, select (active, select (finite, filter.s1, zero), oldFilter.s1));
+        store (b.s2, first, select (active, select (finite, filter.s2, zero), oldFilter.s2));
+        store (b.s3, first, select (active, select (finite, filter.s3, zero), oldFilter.s3));
+        store (b.s4, first, select (active, select (finite, filter.s4, zero), oldFilter.s4));
+        store (b.ic1, first, select (active, select (finite, filter.ic1, zero), oldFilter.ic1));
+        store (b.ic2, first, select (active, select (finite, filter.ic2, zero), oldFilter.ic2));
+        store (b.out, first, select (active, result, zero));
+    }
+
+    void renderSingle (VoiceBank& b, const VoiceContext& c)
+    {
+        renderLanes<Lanes::Single> (b, c, 0);
+    }
+
+    void renderNarrow (VoiceBank& b, const VoiceContext& c)
+    {
+        for (int first = 0; first < b.count; first += Lanes::Narrow::width)
+            renderLanes<Lanes::Narrow> (b, c, first);
+    }
+
+    __attribute__ ((target ("avx2"))) void renderWide (VoiceBank& b, const VoiceContext& c)
+    {
+        renderLanes<Lanes::Wide> (b, c, 0);
+    }
+
+    // Decided while the library loads, so the audio thread never meets a guarded static.
+    bool detectWideLanes()
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports ("avx2");
+    }
+
+    const bool wideLanesAvailable = detectWideLanes();
+
+    void clearOutput (VoiceBank& b)
+    {
+        std::fill (std::begin (b.out.at), std::end (b.out.at), 0.0f);
+    }
+}
+
+void loadVoiceBank (VoiceBank& b, SynthVoice* const* voices, int count)
+{
+    b.count = std::clamp (count, 0, capacity);
+
+    // Unused lanes repeat the first voice so they compute ordinary numbers; they never sound.
+    for (int i = 0; i < capacity && b.count > 0; ++i)
+    {
+        auto& v = *voices[std::min (i, b.count - 1)];
+        b.voices[i] = i < b.count ? &v : nullptr;
+        b.targetPitch.at[i] = v.targetPitch;
+        b.detune.at[i] = v.detune;
+        b.velocity.at[i] = v.velocity;
+        b.cutoffOffset.at[i] = v.cutoffOffset;
+        b.gain.at[i] = v.gain;
+        b.ampAttack.at[i] = v.ampEnv.attackCoef;
+        b.ampDecay.at[i] = v.ampEnv.decayCoef;
+        b.ampRelease.at[i] = v.ampEnv.releaseCoef;
+        b.ampSustain.at[i] = v.ampEnv.sustain;
+        b.modAttack.at[i] = v.modEnv.attackCoef;
+        b.modDecay.at[i] = v.modEnv.decayCoef;
+        b.modRelease.at[i] = v.modEnv.releaseCoef;
+        b.modSustain.at[i] = v.modEnv.sustain;
+        b.active.at[i] = 0;
+        b.ampStage.at[i] = v.ampEnv.stage;
+        b.modStage.at[i] = v.modEnv.stage;
+        b.driftCountdown.at[i] = v.driftCountdown;
+        b.seed.at[i] = v.seed;
+        b.ampLevel.at[i] = v.ampEnv.level;
+        b.modLevel.at[i] = v.modEnv.level;
+        b.pitch.at[i] = v.pitch;
+        b.lfoPhase.at[i] = v.lfoPhase;
+        b.drift1.at[i] = v.drift1;
+        b.drift2.at[i] = v.drift2;
+        b.driftTarget1.at[i] = v.driftTarget1;
+        b.driftTarget2.at[i] = v.driftTarget2;
+        b.phase1.at[i] = v.phase1;
+        b.phase2.at[i] = v.phase2;
+        b.subPhase.at[i] = v.subPhase;
+        b.lastOsc1.at[i] = v.lastOsc1;
+        b.s1.at[i] = v.s1;
+        b.s2.at[i] = v.s2;
+        b.s3.at[i] = v.s3;
+        b.s4.at[i] = v.s4;
+        b.ic1.at[i] = v.ic1;
+        b.ic2.at[i] = v.ic2;
+    }
+
+    clearOutput (b);
+}
+
+void storeVoiceBank (const VoiceBank& b)
+{
+    for (int i = 0; i < b.count; ++i)
+    {
+        auto& v = *b.voices[i];
+        v.ampEnv.stage = b.ampStage.at[i];
+        v.modEnv.stage = b.modStage.at[i];
+        v.driftCountdown = b.driftCountdown.at[i];
+        v.seed = b.seed.at[i];
+        v.ampEnv.level = b.ampLevel.at[i];
+        v.modEnv.level = b.modLevel.at[i];
+        v.pitch = b.pitch.at[i];
+        v.lfoPhase = b.lfoPhase.at[i];
+        v.drift1 = b.drift1.at[i];
+        v.drift2 = b.drift2.at[i];
+        v.driftTarget1 = b.driftTarget1.at[i];
+        v.driftTarget2 = b.driftTarget2.at[i];
+        v.phase1 = b.phase1.at[i];
+        v.phase2 = b.phase2.at[i];
+        v.subPhase = b.subPhase.at[i];
+        v.lastOsc1 = b.lastOsc1.at[i];
+        v.s1 = b.s1.at[i];
+        v.s2 = b.s2.at[i];
+        v.s3 = b.s3.at[i];
+        v.s4 = b.s4.at[i];
+        v.ic1 = b.ic1.at[i];
+        v.ic2 = b.ic2.at[i];
+    }
+}
+
+void renderVoiceBankSample (VoiceBank& b, const VoiceContext& c)
+{
+    if (beginSample (b, c.sampleRate) == 0)
+        clearOutput (b);
+    else if (b.count == 1)
+        renderSingle (b, c);
+    else if (b.count > Lanes::Narrow::width && wideLanesAvailable)
+        renderWide (b, c);
+    else
+        renderNarrow (b, c);
+}
+
+void renderVoiceBankSampleNarrow (VoiceBank& b, const VoiceContext& c)
+{
+    if (beginSample (b, c.sampleRate) == 0)
+        clearOutput (b);
+    else
+        renderNarrow (b, c);
+}
+
