@@ -1,5 +1,7 @@
 #include "engine/ValueText.h"
 
+#include <cmath>
+
 namespace
 {
     juce::String withPlusWhenPositive (bool positive, const juce::String& text)
@@ -84,5 +86,7 @@ float parseValueText (const juce::String& input)
     if (text.startsWithChar ('+'))
         text = text.substring (1);
 
-    return text.getFloatValue() * scale;
+    // Typed junk such as "nan" or "1e39" must never become a non-finite parameter value.
+    const auto value = (float) text.getDoubleValue() * scale;
+    return std::isfinite (value) ? value : 0.0f;
 }

@@ -51,6 +51,9 @@ TEST (ValueText, ParsesItsOwnTextsAndBareNumbers)
 
     for (const auto& c : cases)
         EXPECT_NEAR (parseValueText (c.text), c.value, 1e-5f) << c.text;
+
+    for (auto* junk : { "nan", "-inf", "1e39 Hz", "inf %" })
+        EXPECT_EQ (parseValueText (junk), 0.0f) << junk;
 }
 
 TEST (ValueText, EveryFloatParameterReadsBackTheTextItShows)
