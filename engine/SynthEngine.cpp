@@ -70,13 +70,7 @@ void SynthEngine::prepare (double rate)
 
     for (auto& v : voices)
     {
-        v.gate = false;
-        v.ampEnv.stage = v.modEnv.stage = Idle;
-        v.ampEnv.level = v.modEnv.level = 0.0f;
-        v.note = -1;
-        v.s1 = v.s2 = v.s3 = v.s4 = 0.0f;
-        v.ic1 = v.ic2 = 0.0f;
-
+        silenceVoice (v);
         s = s * 1664525u + 1013904223u;
         v.seed = s | 1u;
     }

@@ -12,6 +12,9 @@
 // The line's value delaySamples before the delay's write position, linearly interpolated.
 float readDelayInterpolated (const StereoDelay& delay, const std::vector<float>& line, float delaySamples);
 
+// Stops a voice at once: gate off, both envelopes idle at 0, filter states cleared.
+void silenceVoice (SynthVoice& v);
+
 // Eight-voice, two-oscillator synthesiser. Plain class: no virtuals, no locks; used from one
 // thread at a time (the processor's prepareToPlay and processBlock).
 class SynthEngine

@@ -294,17 +294,20 @@ SynthVoice* SynthEngine::findVoice (int note, const SynthVoice* exclude)
     return best;
 }
 
+void silenceVoice (SynthVoice& v)
+{
+    v.gate = false;
+    v.ampEnv.stage = v.modEnv.stage = Idle;
+    v.ampEnv.level = v.modEnv.level = 0.0f;
+    v.note = -1;
+    v.s1 = v.s2 = v.s3 = v.s4 = 0.0f;
+    v.ic1 = v.ic2 = 0.0f;
+}
+
 void SynthEngine::resetVoices()
 {
     for (auto& v : voices)
-    {
-        v.gate = false;
-        v.ampEnv.stage = v.modEnv.stage = Idle;
-        v.ampEnv.level = v.modEnv.level = 0.0f;
-        v.note = -1;
-        v.s1 = v.s2 = v.s3 = v.s4 = 0.0f;
-        v.ic1 = v.ic2 = 0.0f;
-    }
+        silenceVoice (v);
 
     noteStackSize = 0;
     sustainPedal = false;
