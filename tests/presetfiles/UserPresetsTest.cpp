@@ -1,3 +1,4 @@
+#include "support/PresetRecordExpect.h"
 #include "PresetTestSupport.h"
 
 #include "presets/FreedesktopTrash.h"
@@ -36,16 +37,6 @@ namespace
             juce::File::getCurrentWorkingDirectory().getFullPathName() + "/" + name);
     }
 
-    void expectSameRecord (const PresetInfo& a, const PresetInfo& b)
-    {
-        EXPECT_EQ (a.name, b.name);
-        EXPECT_EQ (a.category, b.category);
-        EXPECT_EQ (a.author, b.author);
-        EXPECT_EQ (a.file, b.file);
-        EXPECT_EQ (a.factoryIndex, b.factoryIndex);
-        EXPECT_EQ (a.isRandom, b.isRandom);
-        EXPECT_EQ (a.forcedModified, b.forcedModified);
-    }
 }
 
 //==============================================================================

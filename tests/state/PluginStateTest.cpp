@@ -1,3 +1,4 @@
+#include "support/PresetRecordExpect.h"
 #include "presets/FactoryPresets.h"
 #include "support/ProcessorHarness.h"
 
@@ -52,17 +53,6 @@ namespace
     {
         auto* p = processor.apvts.getParameter (id);
         p->setValueNotifyingHost (p->convertTo0to1 (value));
-    }
-
-    void expectSameRecord (const PresetInfo& actual, const PresetInfo& expected)
-    {
-        EXPECT_EQ (actual.name, expected.name);
-        EXPECT_EQ (actual.category, expected.category);
-        EXPECT_EQ (actual.author, expected.author);
-        EXPECT_EQ (actual.file, expected.file);
-        EXPECT_EQ (actual.factoryIndex, expected.factoryIndex);
-        EXPECT_EQ (actual.isRandom, expected.isRandom);
-        EXPECT_EQ (actual.forcedModified, expected.forcedModified);
     }
 
     // Delivers the processor's pending asynchronous update, as the message loop would.
