@@ -1,5 +1,6 @@
 #include "engine/TopazWrenProcessor.h"
 
+#include "engine/StateBlock.h"
 #include "presets/FactoryPresets.h"
 
 #include <cmath>
@@ -132,10 +133,7 @@ void TopazWrenProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void TopazWrenProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr)
-        return;
-
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = readStateBlock (data, sizeInBytes);
 
     if (xml == nullptr || ! xml->hasTagName (apvts.state.getType().toString()))
         return;
