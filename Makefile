@@ -1,6 +1,7 @@
 # Topaz Wren Vesper: `make run` starts the standalone, `make test` runs every test.
 BUILD_DIR ?= build/release
 SANITIZE_DIR ?= build/sanitize
+TSAN_DIR ?= build/tsan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
@@ -16,7 +17,7 @@ else
 WITH_DISPLAY =
 endif
 
-.PHONY: deps configure build run test bench install sanitize clean
+.PHONY: deps configure build run test bench install sanitize tsan clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -41,12 +42,32 @@ install: build
 	rm -rf "$(HOME)/.vst3/Topaz Wren Vesper.vst3"
 	cp -r "$(VST3_BUNDLE)" "$(HOME)/.vst3/"
 
+# Sanitizer runs: any finding stops the test process with an error, so the run fails.
+# Debug builds: with sanitizers, JUCE compiles two to three times faster unoptimised, and
+# the tests still run in seconds. Debug objects name their build folder, so ccache would
+# not share them between clones; CCACHE_NOHASHDIR lets it. The suppressions in
+# tests/robustness/sanitizers/ cover only findings inside JUCE or system libraries, each
+# one documented there.
+SANITIZER_SUPPRESSIONS = $(CURDIR)/tests/robustness/sanitizers
+SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
+	UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1:suppressions=$(SANITIZER_SUPPRESSIONS)/ubsan.supp \
+	LSAN_OPTIONS=suppressions=$(SANITIZER_SUPPRESSIONS)/lsan.supp:print_suppressions=0
+TSAN_ENV = TSAN_OPTIONS=halt_on_error=1:abort_on_error=1:second_deadlock_stack=1:suppressions=$(SANITIZER_SUPPRESSIONS)/tsan.supp
+
 # The test suite under AddressSanitizer and UndefinedBehaviorSanitizer (no plug-in formats).
 sanitize: deps
 	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOPAZ_SANITIZE=ON \
 		-DTOPAZ_BUILD_PLUGIN=OFF -DTOPAZ_BUILD_BENCH=OFF
-	@cmake --build $(SANITIZE_DIR) --parallel $(JOBS)
-	cd $(SANITIZE_DIR) && $(WITH_DISPLAY) ctest --output-on-failure --parallel $(JOBS) --timeout 900
+	@CCACHE_NOHASHDIR=1 cmake --build $(SANITIZE_DIR) --parallel $(JOBS)
+	cd $(SANITIZE_DIR) && $(SANITIZE_ENV) $(WITH_DISPLAY) ctest --output-on-failure --parallel $(JOBS) --timeout 900
+
+# The threading tests (suites named *Threading) under ThreadSanitizer.
+tsan: deps
+	@cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOPAZ_TSAN=ON \
+		-DTOPAZ_BUILD_PLUGIN=OFF -DTOPAZ_BUILD_BENCH=OFF
+	@CCACHE_NOHASHDIR=1 cmake --build $(TSAN_DIR) --parallel $(JOBS)
+	cd $(TSAN_DIR) && $(TSAN_ENV) $(WITH_DISPLAY) ctest --output-on-failure --parallel $(JOBS) --timeout 900 \
+		--tests-regex 'Threading\.'
 
 clean:
 	rm -rf build

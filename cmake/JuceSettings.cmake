@@ -21,9 +21,12 @@ target_link_libraries(topaz_juce_settings INTERFACE
 # The NaN guards rely on std::isfinite, so fast-math must stay off.
 target_compile_options(topaz_juce_settings INTERFACE -fno-fast-math -fno-finite-math-only)
 
+# Sanitizer builds stop at the first finding. float-cast-overflow (a float too large or not
+# a number converted to an integer) is not part of GCC's "undefined" group, so it is named.
 if(TOPAZ_SANITIZE)
-    target_compile_options(topaz_juce_settings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-    target_link_options(topaz_juce_settings INTERFACE -fsanitize=address,undefined)
+    target_compile_options(topaz_juce_settings INTERFACE -fsanitize=address,undefined,float-cast-overflow
+        -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    target_link_options(topaz_juce_settings INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 if(TOPAZ_TSAN)

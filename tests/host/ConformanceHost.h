@@ -1,0 +1,297 @@
+#pragma once
+
+#include "HostedPlugin.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace juce
+{
+    // JUCE's own dispatch step (defined in juce_events); used to keep the host's message
+    // thread running while other threads call into the plug-in.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+// What a plug-in validator does to a plug-in, through JUCE's VST3 hosting.
+namespace Conformance
+{
+    constexpr int numPluginParameters = 46;
+
+    // Describing the bundle instantiates the plug-in, so it is done once per process.
+    inline const juce::PluginDescription& description()
+    {
+        static const auto desc = HostedPlugin::describe();
+        return desc;
+    }
+
+    inline std::unique_ptr<juce::AudioPluginInstance> load (double sampleRate = 48000.0, int blockSize = 512)
+    {
+        juce::VST3PluginFormat format;
+        juce::String error;
+        return format.createInstanceFromDescription (description(), sampleRate, blockSize, error);
+    }
+
+    // The plug-in's own parameters; the wrapper lists its bypass and program parameters after them.
+    inline std::vector<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& plugin)
+    {
+        const auto& all = plugin.getParameters();
+        std::vector<juce::AudioProcessorParameter*> own;
+
+        for (int i = 0; i < juce::jmin (numPluginParameters, all.size()); ++i)
+            own.push_back (all[i]);
+
+        return own;
+    }
+
+    // A stepped parameter's value as the step it selects: JUCE keeps the unsnapped value a
+    // host sent to a bool, and a state load that selects the same step leaves it alone.
+    inline float effectiveValue (const juce::AudioProcessorParameter& p)
+    {
+        const auto steps = p.getNumSteps();
+        const auto value = p.getValue();
+
+        if (steps < 2 || steps > 1000)
+            return value;
+
+        return (float) juce::roundToInt (value * (float) (steps - 1)) / (float) (steps - 1);
+    }
+
+    inline std::vector<float> parameterValues (juce::AudioPluginInstance& plugin)
+    {
+        std::vector<float> values;
+
+        for (auto* p : ownParameters (plugin))
+            values.push_back (effectiveValue (*p));
+
+        return values;
+    }
+
+    // Extremes come up often: a validator's fuzzing always includes both ends of the range.
+    inline float fuzzValue (juce::Random& random)
+    {
+        const auto pick = random.nextInt (4);
+        return pick == 0 ? 0.0f : pick == 1 ? 1.0f : random.nextFloat();
+    }
+
+    inline void randomiseParameters (juce::AudioPluginInstance& plugin, juce::Random& random)
+    {
+        for (auto* p : ownParameters (plugin))
+            p->setValueNotifyingHost (fuzzValue (random));
+    }
+
+    // Everything a host must never receive from an instrument.
+    struct OutputCheck
+    {
+        juce::int64 samples = 0;
+        juce::int64 nonFinite = 0;
+        juce::int64 outOfRange = 0;
+        juce::int64 subnormal = 0;
+        float peak = 0.0f;
+
+        void add (const juce::AudioBuffer<float>& buffer)
+        {
+            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            {
+                const auto* data = buffer.getReadPointer (ch);
+
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                    add (data[i]);
+            }
+        }
+
+        void add (float s)
+        {
+            ++samples;
+
+            if (! std::isfinite (s))
+            {
+                ++nonFinite;
+                return;
+            }
+
+            if (std::fpclassify (s) == FP_SUBNORMAL)
+                ++subnormal;
+
+            if (std::abs (s) > 1.0f)
+                ++outOfRange;
+
+            peak = juce::jmax (peak, std::abs (s));
+        }
+
+        bool clean() const { return nonFinite == 0 && outOfRange == 0 && subnormal == 0; }
+
+        std::string summary() const
+        {
+            std::ostringstream out;
+            out << samples << " samples: " << nonFinite << " not finite, " << outOfRange << " outside [-1, 1], "
+                << subnormal << " subnormal, peak " << peak;
+            return out.str();
+        }
+    };
+
+    // Random note-ons and note-offs (and now and then a pitch bend or mod wheel move) over
+    // a fixed seed, never leaving more than a few notes hanging.
+    struct NotePlayer
+    {
+        explicit NotePlayer (juce::int64 seed) : random (seed) {}
+
+        void fill (juce::MidiBuffer& midi, int numSamples)
+        {
+            const auto events = random.nextInt (3);
+
+            for (int e = 0; e < events; ++e)
+            {
+                const auto position = random.nextInt (juce::jmax (1, numSamples));
+                const auto kind = random.nextInt (10);
+
+                if (kind < 5 || held.empty())
+                {
+                    const auto note = 24 + random.nextInt (84);
+                    midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) (1 + random.nextInt (127))), position);
+                    held.push_back (note);
+                }
+                else if (kind < 9)
+                {
+                    const auto index = (size_t) random.nextInt ((int) held.size());
+                    midi.addEvent (juce::MidiMessage::noteOff (1, held[index]), position);
+                    held.erase (held.begin() + (std::ptrdiff_t) index);
+                }
+                else
+                {
+                    midi.addEvent (random.nextBool() ? juce::MidiMessage::pitchWheel (1, random.nextInt (16384))
+                                                     : juce::MidiMessage::controllerEvent (1, 1, random.nextInt (128)),
+                                   position);
+                }
+            }
+        }
+
+        void releaseAll (juce::MidiBuffer& midi)
+        {
+            for (auto note : held)
+                midi.addEvent (juce::MidiMessage::noteOff (1, note), 0);
+
+            held.clear();
+        }
+
+        juce::Random random;
+        std::vector<int> held;
+    };
+
+    // Renders numBlocks blocks, adding the player's notes to each; every block goes into check.
+    inline void render (juce::AudioPluginInstance& plugin, int numChannels, int blockSize, int numBlocks,
+                        NotePlayer& player, OutputCheck& check)
+    {
+        juce::AudioBuffer<float> buffer (numChannels, blockSize);
+        juce::MidiBuffer midi;
+
+        for (int b = 0; b < numBlocks; ++b)
+        {
+            midi.clear();
+            player.fill (midi, blockSize);
+            buffer.clear();
+            plugin.processBlock (buffer, midi);
+            check.add (buffer);
+        }
+    }
+
+    // One held chord for a while: the peak tells whether the instrument sounds at all.
+    inline OutputCheck renderChord (juce::AudioPluginInstance& plugin, int numChannels, int blockSize, double seconds)
+    {
+        OutputCheck check;
+        juce::AudioBuffer<float> buffer (numChannels, blockSize);
+        juce::MidiBuffer midi;
+
+        for (auto note : { 48, 55, 60, 64 })
+            midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+
+        const auto numBlocks = (int) (seconds * plugin.getSampleRate() / blockSize) + 1;
+
+        for (int b = 0; b < numBlocks; ++b)
+        {
+            buffer.clear();
+            plugin.processBlock (buffer, midi);
+            midi.clear();
+            check.add (buffer);
+        }
+
+        for (auto note : { 48, 55, 60, 64 })
+            midi.addEvent (juce::MidiMessage::noteOff (1, note), 0);
+
+        buffer.clear();
+        plugin.processBlock (buffer, midi);
+        check.add (buffer);
+        return check;
+    }
+
+    inline void pumpMessages (int milliseconds)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+        while (juce::Time::getMillisecondCounter() < end)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
+    }
+
+    inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
+        }
+
+        return true;
+    }
+
+    // Runs each body on a thread of its own while this (the message) thread keeps
+    // dispatching, so host calls that lock the message manager go through. A body that has
+    // not finished after the timeout is a hang: the process stops with a message, since a
+    // thread stuck in the plug-in cannot be recovered.
+    inline void runConcurrently (const std::vector<std::function<void()>>& bodies, int timeoutMilliseconds = 20000)
+    {
+        std::atomic<int> finished { 0 };
+        std::vector<std::thread> threads;
+
+        for (const auto& body : bodies)
+            threads.emplace_back ([&finished, body] { body(); ++finished; });
+
+        const auto total = (int) bodies.size();
+
+        if (! pumpUntil ([&] { return finished.load() == total; }, timeoutMilliseconds))
+        {
+            std::cerr << "Deadlock: " << (total - finished.load()) << " thread(s) still inside the plug-in after "
+                      << timeoutMilliseconds << " ms" << std::endl;
+            std::abort();
+        }
+
+        for (auto& t : threads)
+            t.join();
+    }
+
+    inline juce::MemoryBlock getState (juce::AudioPluginInstance& plugin)
+    {
+        juce::MemoryBlock block;
+        plugin.getStateInformation (block);
+        return block;
+    }
+
+    inline void setState (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& block)
+    {
+        plugin.setStateInformation (block.getData(), (int) block.getSize());
+    }
+}
