@@ -18,6 +18,7 @@ if(TOPAZ_BUILD_PLUGIN)
 
     juce_add_console_app(topaz_host_tests PRODUCT_NAME "Topaz Host Tests")
     target_sources(topaz_host_tests PRIVATE ${TOPAZ_HOST_TEST_SOURCES})
+    target_include_directories(topaz_host_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(topaz_host_tests PRIVATE
         JUCE_PLUGINHOST_VST3=1
         JUCE_WEB_BROWSER=0

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/MessageThreadSupport.h"
 #include "HostedPlugin.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +16,11 @@
 #include <thread>
 #include <vector>
 
-namespace juce
-{
-    // JUCE's own dispatch step (defined in juce_events); used to keep the host's message
-    // thread running while other threads call into the plug-in.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 // What a plug-in validator does to a plug-in, through JUCE's VST3 hosting.
 namespace Conformance
 {
+    using namespace TestSupport;
+
     constexpr int numPluginParameters = 46;
 
     // Describing the bundle instantiates the plug-in, so it is done once per process.
@@ -74,13 +70,6 @@ namespace Conformance
             values.push_back (effectiveValue (*p));
 
         return values;
-    }
-
-    // Extremes come up often: a validator's fuzzing always includes both ends of the range.
-    inline float fuzzValue (juce::Random& random)
-    {
-        const auto pick = random.nextInt (4);
-        return pick == 0 ? 0.0f : pick == 1 ? 1.0f : random.nextFloat();
     }
 
     inline void randomiseParameters (juce::AudioPluginInstance& plugin, juce::Random& random)
@@ -231,56 +220,6 @@ namespace Conformance
         plugin.processBlock (buffer, midi);
         check.add (buffer);
         return check;
-    }
-
-    inline void pumpMessages (int milliseconds)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-
-        while (juce::Time::getMillisecondCounter() < end)
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                juce::Thread::sleep (1);
-    }
-
-    inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                juce::Thread::sleep (1);
-        }
-
-        return true;
-    }
-
-    // Runs each body on a thread of its own while this (the message) thread keeps
-    // dispatching, so host calls that lock the message manager go through. A body that has
-    // not finished after the timeout is a hang: the process stops with a message, since a
-    // thread stuck in the plug-in cannot be recovered.
-    inline void runConcurrently (const std::vector<std::function<void()>>& bodies, int timeoutMilliseconds = 20000)
-    {
-        std::atomic<int> finished { 0 };
-        std::vector<std::thread> threads;
-
-        for (const auto& body : bodies)
-            threads.emplace_back ([&finished, body] { body(); ++finished; });
-
-        const auto total = (int) bodies.size();
-
-        if (! pumpUntil ([&] { return finished.load() == total; }, timeoutMilliseconds))
-        {
-            std::cerr << "Deadlock: " << (total - finished.load()) << " thread(s) still inside the plug-in after "
-                      << timeoutMilliseconds << " ms" << std::endl;
-            std::abort();
-        }
-
-        for (auto& t : threads)
-            t.join();
     }
 
     inline juce::MemoryBlock getState (juce::AudioPluginInstance& plugin)
