@@ -144,7 +144,7 @@ namespace Lanes
         const T early = t / dt;
         const T late = (t - 1.0f) / dt;
         const T afterJump = early + early - early * early - 1.0f;
-        const T beforeJump = late * late + late + late + 1.0f;
+        const T beforeJump = late * late + 2.0f * late + 1.0f;
         return select (t < dt, afterJump, select (t > 1.0f - dt, beforeJump, splat<T> (0.0f)));
     }
 

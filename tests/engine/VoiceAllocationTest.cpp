@@ -1,6 +1,11 @@
 #include "EngineFixture.h"
+#include "engine/VoiceDsp.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace
 {
@@ -352,4 +357,122 @@ TEST (VoiceAllocation, InvalidNoteBytesAreIgnoredAndVelocityIsClamped)
     f.midi (juce::MidiMessage (0x90, 60, 200));
     ASSERT_EQ (voiceIndexPlaying (f.engine, 60), 0);
     EXPECT_FLOAT_EQ (f.engine.voices[0].velocity, 1.0f);
+}
+
+// Each voice a start touches draws exactly one number, its cutoff offset; every other
+// voice's generator stays where it was.
+TEST (VoiceAllocation, EveryVoiceStartDrawsOneCutoffOffset)
+{
+    struct Case
+    {
+        const char* what;
+        int mode;
+        std::function<void (EngineFixture&)> before, event;
+        std::vector<size_t> started;
+    };
+
+    const auto play = [] (std::vector<int> notes) {
+        return [notes] (EngineFixture& f) { for (const auto n : notes) f.noteOn (n); };
+    };
+
+    const Case cases[] = {
+        { "poly note", poly, play ({ 60 }), play ({ 64 }), { 1 } },
+        { "duo note", duo, play ({ 60 }), play ({ 64 }), { 2, 3 } },
+        { "unison legato note", unison, play ({ 60 }), play ({ 64 }), { 0, 1, 2, 3, 4, 5, 6, 7 } },
+        { "mono legato note", mono, play ({ 60 }), play ({ 64 }), { 0 } },
+        { "mono release of the top note", mono, play ({ 60, 64 }), [] (EngineFixture& f) { f.noteOff (64); }, { 0 } },
+        { "mono release of a note below the top", mono, play ({ 60, 64 }), [] (EngineFixture& f) { f.noteOff (60); }, { 0 } },
+        { "mono release of the last note", mono, play ({ 60 }), [] (EngineFixture& f) { f.noteOff (60); }, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto p = inMode (c.mode);
+        p.drift = 0.7f;
+        EngineFixture f (48000.0, p);
+        c.before (f);
+        f.render (64);
+
+        const auto before = f.engine.voices;
+        c.event (f);
+
+        for (size_t i = 0; i < before.size(); ++i)
+        {
+            auto seed = before[i].seed;
+            const auto isStarted = std::find (c.started.begin(), c.started.end(), i) != c.started.end();
+
+            if (! isStarted)
+            {
+                EXPECT_EQ (f.engine.voices[i].seed, seed) << c.what << " voice " << i;
+                EXPECT_EQ (f.engine.voices[i].cutoffOffset, before[i].cutoffOffset) << c.what << " voice " << i;
+                continue;
+            }
+
+            const auto expected = (2.0f * voiceRandom (seed) - 1.0f) * 0.18f * 0.7f;
+            EXPECT_EQ (f.engine.voices[i].seed, seed) << c.what << " voice " << i;
+            EXPECT_EQ (f.engine.voices[i].cutoffOffset, expected) << c.what << " voice " << i;
+        }
+    }
+}
+
+// The full reset stops voices and clears the note memory and the effects' contents, and
+// nothing else: the delay's position, filters and time, both tails, the modulation clocks
+// and controllers, and the voices' oscillators and generators run on.
+TEST (VoiceAllocation, ResetVoicesTouchesOnlyWhatItClears)
+{
+    for (const auto viaController : { false, true })
+    {
+        auto p = inMode (mono);
+        p.delay_mix = 0.6f;
+        p.reverb_mix = 0.5f;
+        EngineFixture f (48000.0, p);
+        f.midi (juce::MidiMessage::pitchWheel (1, 12000));
+        f.controller (1, 90);
+        f.midi (juce::MidiMessage::channelPressureChange (1, 40));
+        f.controller (64, 127);
+        f.noteOn (60);
+        f.noteOn (67);
+        f.noteOff (67);
+        f.render (20000);
+
+        const auto& e = f.engine;
+        const auto delay = e.delay;
+        const auto voice = e.voices[0];
+        const auto kept = std::vector<float> { e.lfoPhase, e.vibratoPhase, e.pitchBend, e.modWheel, e.pressure,
+                                               e.bendSmoothed, e.lastVelocity };
+        const auto tails = std::pair { e.delayTail, e.reverbTail };
+        const auto counter = e.voiceCounter;
+
+        if (viaController)
+            f.controller (120, 0);
+        else
+            f.engine.resetVoices();
+
+        const auto what = viaController ? "controller 120" : "resetVoices";
+        EXPECT_EQ (e.voices[0].ampEnv.stage, Idle) << what;
+        EXPECT_EQ (e.voices[0].modEnv.level, 0.0f) << what;
+        EXPECT_EQ (e.voices[0].note, -1) << what;
+        EXPECT_FALSE (e.voices[0].gate) << what;
+        EXPECT_EQ (e.voices[0].s1, 0.0f) << what;
+        EXPECT_EQ (e.noteStackSize, 0) << what;
+        EXPECT_FALSE (e.sustainPedal) << what;
+        EXPECT_FALSE (e.keyHeld[60]) << what;
+        EXPECT_FALSE (e.sustained[67]) << what;
+        EXPECT_EQ (peakOf (e.delay.lineL, 0, e.delay.lineL.size()), 0.0f) << what;
+        EXPECT_EQ (peakOf (e.delay.lineR, 0, e.delay.lineR.size()), 0.0f) << what;
+
+        EXPECT_EQ (e.delay.writePos, delay.writePos) << what;
+        EXPECT_EQ (e.delay.hpL, delay.hpL) << what;
+        EXPECT_EQ (e.delay.dampR, delay.dampR) << what;
+        EXPECT_EQ (e.delay.delaySamples, delay.delaySamples) << what;
+        EXPECT_EQ ((std::pair { e.delayTail, e.reverbTail }), tails) << what;
+        EXPECT_EQ ((std::vector<float> { e.lfoPhase, e.vibratoPhase, e.pitchBend, e.modWheel, e.pressure,
+                                         e.bendSmoothed, e.lastVelocity }), kept) << what;
+        EXPECT_EQ (e.voiceCounter, counter) << what;
+        EXPECT_EQ (e.voices[0].phase1, voice.phase1) << what;
+        EXPECT_EQ (e.voices[0].pitch, voice.pitch) << what;
+        EXPECT_EQ (e.voices[0].seed, voice.seed) << what;
+        EXPECT_EQ (e.voices[0].drift1, voice.drift1) << what;
+        EXPECT_EQ (e.voices[0].startOrder, voice.startOrder) << what;
+    }
 }
