@@ -25,13 +25,16 @@ namespace
     constexpr int maxCategoryLength = 32;
     constexpr int maxAuthorLength = 64;
 
+    // The tree takes a parameter's value from any child carrying its id, whatever the
+    // child's tag, so a non-finite value is dropped from those children too.
     void dropNonFiniteParams (juce::ValueTree& tree)
     {
         for (int i = tree.getNumChildren(); --i >= 0;)
         {
             const auto child = tree.getChild (i);
+            const auto namesParameter = child.hasType (paramType) || child.hasProperty (paramIdId);
 
-            if (child.hasType (paramType) && ! std::isfinite ((double) child.getProperty (paramValueId)))
+            if (namesParameter && ! std::isfinite ((double) child.getProperty (paramValueId)))
                 tree.removeChild (i, nullptr);
         }
     }

@@ -190,3 +190,57 @@ TEST (RandomPatch, OneUndoEntryBringsBackTheEarlierSound)
     EXPECT_EQ (store.getCurrentPreset().name, "Rose Keys");
     EXPECT_FALSE (store.getCurrentPreset().isRandom);
 }
+
+// Rolls checked against an independent replay of the draw tables. The generator's next
+// draw after the roll pins how many draws the roll took; the values, and a sum of every
+// normalised value weighted by its layout position, pin their order.
+TEST (RandomPatch, DrawOrderIsFixed)
+{
+    struct Case
+    {
+        int category;
+        juce::int64 seed;
+        const char* name;
+        int nextDraw;   // nextInt (1000000) right after the roll
+        double fingerprint;
+        float vco2Pitch, mixVco2, lfoInt, delayMix, reverbMix, cutoff, ampR;
+    };
+
+    const Case cases[] = {
+        { 1, 942562, "Faceted Aurora", 579304, 507.2254, -500, 0.526887834f, 0.0923827291f, 0, 0.635631084f, 2230.54419f, 1.62995958f },       // ring on
+        { 2, 104731, "Arctic Piano", 769280, 415.2300, -6.0456543f, 0.440981567f, 0.435614377f, 0, 0.0764131546f, 2296.9585f, 0.437184691f },  // xmod and noise drawn
+        { 3, 1885125, "Silent Bass", 223916, 406.5223, 9.51159668f, 0.449316859f, 0, 0, 0.0221223515f, 339.930206f, 0.0868993849f },          // pitch LFO silenced
+        { 4, 418920, "Midnight Voice", 246428, 456.1114, 1200, 0.409397185f, 0.104933754f, 0.332906604f, 0.162758917f, 5488.81299f, 0.29202643f }, // vibrato
+        { 5, 209463, "Blue Shard", 268271, 353.2396, 8.35314941f, 0.475996196f, 0.473107576f, 0.165383801f, 0.060628891f, 1559.87732f, 0.320514947f },
+        { 6, 942567, "Velvet Chime", 578560, 431.7164, 1200, 0.410131156f, 0.263021499f, 0.158322707f, 0.461177886f, 7305.19678f, 4.1974268f },  // ring branch
+        { 7, 2094587, "Prism Mist", 568318, 419.5342, -500, 0, 0.892477155f, 0.402426958f, 0.600080013f, 4133.38184f, 4.30513334f },            // rate raised to 0.05
+        { 8, 104737, "Electric Pulse", 542648, 443.7783, 1200, 0.315317392f, 0, 0, 0.0788941085f, 1175.86719f, 0.0994757116f },                 // category drawn: Bass
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TopazWrenProcessor processor;
+        juce::Random random (c.seed);
+        processor.presets.randomise (random, c.category);
+        const auto sound = soundOf (processor);
+
+        EXPECT_EQ (processor.presets.getCurrentPreset().name, c.name);
+        EXPECT_EQ (random.nextInt (1000000), c.nextDraw);
+
+        double fingerprint = 0;
+        int position = 0;
+
+        for (auto* p : processor.presets.parameters)
+            fingerprint += ++position * (double) p->getValue();
+
+        EXPECT_NEAR (fingerprint, c.fingerprint, 1e-3);
+
+        const std::pair<const char*, float> expected[] = {
+            { "vco2_pitch", c.vco2Pitch }, { "mix_vco2", c.mixVco2 }, { "lfo_int", c.lfoInt }, { "delay_mix", c.delayMix },
+            { "reverb_mix", c.reverbMix }, { "cutoff", c.cutoff }, { "amp_r", c.ampR } };
+
+        for (const auto& [id, value] : expected)
+            EXPECT_NEAR (sound.at (id), value, std::abs (value) * 1e-4f + 1e-5f) << id;
+    }
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <thread>
 
@@ -219,6 +220,37 @@ TEST (PluginState, ParametersTheStateDoesNotNameOrCannotReadKeepTheirValues)
     const auto xml = juce::AudioProcessor::getXmlFromBinary (saveState (processor).getData(), (int) saveState (processor).getSize());
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getNumChildElements(), 46);
+}
+
+TEST (PluginState, ChildrenOfAnotherTagCannotCarryNonFiniteValues)
+{
+    // The parameter tree reads a value from any child that carries a parameter's id.
+    TopazWrenProcessor processor;
+    setPlain (processor, "cutoff", 555.0f);
+    setPlain (processor, "resonance", 0.9f);
+
+    juce::XmlElement root ("TopazWren");
+    root.setAttribute ("program", "0");
+
+    const std::pair<const char*, const char*> children[] = {
+        { "PARAM", "cutoff" }, { "Other", "cutoff" }, { "Other", "resonance" } };
+
+    for (const auto& [tag, id] : children)
+    {
+        auto* child = root.createNewChildElement (tag);
+        child->setAttribute ("id", id);
+        child->setAttribute ("value", juce::String (tag) == "PARAM" ? "1000" : "nan");
+    }
+
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (root, block);
+    loadState (processor, block);
+
+    EXPECT_NEAR (plain (processor, "cutoff"), 1000.0f, 0.01f);
+    EXPECT_NEAR (plain (processor, "resonance"), 0.9f, 1e-6f);
+
+    for (auto* p : processor.presets.parameters)
+        EXPECT_TRUE (std::isfinite (p->getValue())) << p->paramID;
 }
 
 TEST (PluginState, UnreadableBlocksChangeNothing)
