@@ -69,24 +69,28 @@ juce::String formatSemitones (float value, int)
 float parseValueText (const juce::String& input)
 {
     auto text = input.trim();
-    auto scale = 1.0f;
+
+    // Each text's number is its value in that unit: ms and % divide, kHz multiplies.
+    // Worked in double so "80%" reads as the nearest float to 0.8, as the text shows.
+    auto multiplier = 1.0;
+    auto divisor = 1.0;
 
     // Longer suffixes first: "kHz" before "Hz", "ms" before "s".
     if (takeSuffix (text, "kHz"))
-        scale = 1000.0f;
+        multiplier = 1000.0;
     else if (takeSuffix (text, "Hz"))
-        scale = 1.0f;
+        multiplier = 1.0;
     else if (takeSuffix (text, "ms"))
-        scale = 0.001f;
+        divisor = 1000.0;
     else if (takeSuffix (text, "%"))
-        scale = 0.01f;
+        divisor = 100.0;
     else if (takeSuffix (text, "ct") || takeSuffix (text, "st") || takeSuffix (text, "s"))
-        scale = 1.0f;
+        multiplier = 1.0;
 
     if (text.startsWithChar ('+'))
         text = text.substring (1);
 
     // Typed junk such as "nan" or "1e39" must never become a non-finite parameter value.
-    const auto value = (float) text.getDoubleValue() * scale;
+    const auto value = (float) (text.getDoubleValue() * multiplier / divisor);
     return std::isfinite (value) ? value : 0.0f;
 }

@@ -56,6 +56,22 @@ TEST (ValueText, ParsesItsOwnTextsAndBareNumbers)
         EXPECT_EQ (parseValueText (junk), 0.0f) << junk;
 }
 
+TEST (ValueText, TypedTextsGiveExactlyTheValueTheyShow)
+{
+    // Among them the default texts: typing one back into a host must restore the default.
+    struct ExactCase { const char* text; float value; };
+    const ExactCase cases[] = {
+        { "80%", 0.8f }, { "60%", 0.6f }, { "30%", 0.3f }, { "40%", 0.4f }, { "20%", 0.2f },
+        { "97%", 0.97f }, { "-20%", -0.2f }, { "+35%", 0.35f }, { "-97%", -0.97f },
+        { "350 ms", 0.35f }, { "320 ms", 0.32f }, { "450 ms", 0.45f }, { "480 ms", 0.48f },
+        { "600 ms", 0.6f }, { "4 ms", 0.004f }, { "3.50 kHz", 3500.0f }, { "4.50 Hz", 4.5f },
+        { "0.05 Hz", 0.05f }, { "+7 ct", 7.0f }, { "-0.1 st", -0.1f },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (parseValueText (c.text), c.value) << c.text;
+}
+
 TEST (ValueText, EveryFloatParameterReadsBackTheTextItShows)
 {
     TopazWrenProcessor processor;

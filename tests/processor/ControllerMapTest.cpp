@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace
@@ -103,4 +104,34 @@ TEST (ControllerMap, PrepareDropsPendingControllerValues)
     h.processor->prepareToPlay (48000.0, 128);
     h.processor->handleUpdateNowIfNeeded();
     EXPECT_FLOAT_EQ (h.getPlain ("cutoff"), 3500.0f);
+}
+
+TEST (ControllerMap, BindsTheDocumentedControllerNumbers)
+{
+    // Written out independently of ccParameterMap, so a wrong number there shows up here.
+    const std::pair<int, const char*> documented[] = {
+        { 5, "portamento" },   { 7, "master" },      { 16, "amp_a" },      { 17, "amp_d" },
+        { 18, "amp_s" },       { 19, "amp_r" },      { 20, "eg_a" },       { 21, "eg_d" },
+        { 22, "eg_s" },        { 23, "eg_r" },       { 24, "lfo_rate" },   { 26, "lfo_int" },
+        { 27, "voice_depth" }, { 29, "delay_hpf" },  { 30, "delay_time" }, { 31, "delay_fb" },
+        { 33, "mix_noise" },   { 34, "vco1_pitch" }, { 35, "vco2_pitch" }, { 36, "vco1_shape" },
+        { 37, "vco2_shape" },  { 39, "mix_vco1" },   { 40, "mix_vco2" },   { 41, "xmod" },
+        { 42, "pitch_eg" },    { 43, "cutoff" },     { 44, "resonance" },  { 45, "filter_eg" },
+        { 48, "vco1_oct" },    { 49, "vco2_oct" },   { 50, "vco1_wave" },  { 51, "vco2_wave" },
+        { 56, "lfo_target" },  { 57, "lfo_wave" },   { 80, "sync" },       { 81, "ring" },
+        { 84, "filter_poles" },{ 91, "reverb_mix" }, { 94, "delay_mix" },
+    };
+
+    TopazWrenProcessor processor;
+    std::map<int, juce::String> expected (std::begin (documented), std::end (documented));
+    ASSERT_EQ (expected.size(), 39u);
+
+    for (int cc = 0; cc < 128; ++cc)
+    {
+        auto* bound = processor.ccParams[(size_t) cc];
+        const auto found = expected.find (cc);
+
+        const auto boundId = bound != nullptr ? bound->getParameterID() : juce::String ("<none>");
+        EXPECT_EQ (boundId, found != expected.end() ? found->second : juce::String ("<none>")) << "CC " << cc;
+    }
 }

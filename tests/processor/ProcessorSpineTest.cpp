@@ -279,3 +279,106 @@ TEST (ProcessorSpine, VoiceActivityMaskFollowsSoundingVoices)
     h.render (128);
     EXPECT_EQ (h.processor->voiceActivityMask.load(), 0);
 }
+
+namespace
+{
+    using FieldReader = float (*) (const EngineParams&);
+
+    #define TOPAZ_FIELD(name) [] (const EngineParams& e) { return (float) e.name; }
+
+    // The engine record's field for each parameter, in layout order.
+    const FieldReader fieldsInLayoutOrder[] = {
+        TOPAZ_FIELD (vco1_wave), TOPAZ_FIELD (vco1_oct), TOPAZ_FIELD (vco1_pitch), TOPAZ_FIELD (vco1_shape),
+        TOPAZ_FIELD (vco2_wave), TOPAZ_FIELD (vco2_oct), TOPAZ_FIELD (vco2_pitch), TOPAZ_FIELD (vco2_shape),
+        TOPAZ_FIELD (xmod), TOPAZ_FIELD (pitch_eg), TOPAZ_FIELD (sync), TOPAZ_FIELD (ring),
+        TOPAZ_FIELD (mix_vco1), TOPAZ_FIELD (mix_vco2), TOPAZ_FIELD (mix_noise), TOPAZ_FIELD (cutoff),
+        TOPAZ_FIELD (resonance), TOPAZ_FIELD (filter_eg), TOPAZ_FIELD (filter_poles), TOPAZ_FIELD (key_track),
+        TOPAZ_FIELD (filter_vel), TOPAZ_FIELD (amp_a), TOPAZ_FIELD (amp_d), TOPAZ_FIELD (amp_s),
+        TOPAZ_FIELD (amp_r), TOPAZ_FIELD (eg_a), TOPAZ_FIELD (eg_d), TOPAZ_FIELD (eg_s),
+        TOPAZ_FIELD (eg_r), TOPAZ_FIELD (lfo_wave), TOPAZ_FIELD (lfo_rate), TOPAZ_FIELD (lfo_int),
+        TOPAZ_FIELD (lfo_target), TOPAZ_FIELD (lfo_sync), TOPAZ_FIELD (delay_time), TOPAZ_FIELD (delay_fb),
+        TOPAZ_FIELD (delay_hpf), TOPAZ_FIELD (delay_mix), TOPAZ_FIELD (reverb_mix), TOPAZ_FIELD (voice_mode),
+        TOPAZ_FIELD (voice_depth), TOPAZ_FIELD (portamento), TOPAZ_FIELD (drift), TOPAZ_FIELD (vel_amp),
+        TOPAZ_FIELD (bend_range), TOPAZ_FIELD (master),
+    };
+
+    #undef TOPAZ_FIELD
+
+    std::vector<float> fieldValues (const EngineParams& params)
+    {
+        std::vector<float> values;
+
+        for (auto* read : fieldsInLayoutOrder)
+            values.push_back (read (params));
+
+        return values;
+    }
+}
+
+TEST (ProcessorSpine, SnapshotCopiesEachParameterIntoItsOwnFieldAndTheEngine)
+{
+    static_assert (std::size (fieldsInLayoutOrder) == ParameterIds::count);
+    ProcessorHarness h;
+    auto& processor = *h.processor;
+
+    for (int i = 0; i < ParameterIds::count; ++i)
+    {
+        SCOPED_TRACE (ParameterIds::inLayoutOrder[(size_t) i]);
+        processor.snapshotParameters();
+        const auto baseline = fieldValues (processor.engineParams);
+        auto* param = processor.getParameters()[i];
+        const auto defaultValue = param->getValue();
+        param->setValueNotifyingHost (defaultValue > 0.5f ? 0.1f : 0.9f);
+        processor.snapshotParameters();
+
+        const auto raw = processor.rawParams[(size_t) i]->load();
+        const auto copied = fieldValues (processor.engineParams);
+        const auto applied = fieldValues (processor.engine.params);
+        ASSERT_NE (raw, baseline[(size_t) i]);
+
+        for (size_t k = 0; k < copied.size(); ++k)
+        {
+            EXPECT_EQ (copied[k], (int) k == i ? raw : baseline[k]) << "field " << ParameterIds::inLayoutOrder[k];
+            EXPECT_EQ (applied[k], copied[k]) << "engine field " << ParameterIds::inLayoutOrder[k];
+        }
+
+        param->setValueNotifyingHost (defaultValue);
+    }
+}
+
+TEST (ProcessorSpine, SnapshotRoundsChoicesHalfAwayFromZeroAndSwitchesAboveHalf)
+{
+    struct RoundingCase { int index; float raw; float expected; };
+    const RoundingCase cases[] = {
+        { ParameterIds::key_track, 0.5f, 1 },     { ParameterIds::vco1_oct, 2.5f, 3 },
+        { ParameterIds::voice_mode, 2.4999f, 2 }, { ParameterIds::bend_range, 2.5f, 3 },
+        { ParameterIds::bend_range, 11.49f, 11 }, { ParameterIds::sync, 0.5f, 0 },
+        { ParameterIds::ring, 0.5001f, 1 },       { ParameterIds::lfo_sync, 0.9f, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (ParameterIds::inLayoutOrder[(size_t) c.index]) + " " + juce::String (c.raw));
+        ProcessorHarness h;
+        h.processor->rawParams[(size_t) c.index]->store (c.raw);
+        h.processor->snapshotParameters();
+        EXPECT_EQ (fieldsInLayoutOrder[c.index] (h.processor->engineParams), c.expected);
+    }
+}
+
+TEST (ProcessorSpine, PrepareDropsQueuedKeyboardNotes)
+{
+    ProcessorHarness h;
+    h.processor->keyboardState.noteOn (1, 60, 0.8f);
+    h.processor->prepareToPlay (48000.0, 128);
+
+    const auto out = h.render (1024);
+    EXPECT_EQ (h.processor->noteOnCounter.load(), 0);
+    EXPECT_FALSE (h.processor->keyboardState.isNoteOn (1, 60));
+    EXPECT_EQ (peak (out), 0.0f);
+
+    // Without the prepare, the same queued note is merged into the block and plays.
+    h.processor->keyboardState.noteOn (1, 60, 0.8f);
+    EXPECT_GT (peak (h.render (1024)), 0.0f);
+    EXPECT_EQ (h.processor->noteOnCounter.load(), 1);
+}
