@@ -31,7 +31,11 @@ TopazWrenProcessor::TopazWrenProcessor()
       monoScratch ((size_t) monoScratchSize, 0.0f)
 {
     for (size_t i = 0; i < rawParams.size(); ++i)
+    {
+        auto* parameter = apvts.getParameter (ParameterIds::inLayoutOrder[i]);
         rawParams[i] = apvts.getRawParameterValue (ParameterIds::inLayoutOrder[i]);
+        defaultPlainValues[i] = parameter->convertFrom0to1 (parameter->getDefaultValue());
+    }
 
     ccParams.fill (nullptr);
 
@@ -259,7 +263,11 @@ void TopazWrenProcessor::publishVoiceActivity()
 
 void TopazWrenProcessor::snapshotParameters()
 {
-    auto value = [this] (int index) { return rawParams[(size_t) index]->load (std::memory_order_relaxed); };
+    auto value = [this] (int index)
+    {
+        const auto v = rawParams[(size_t) index]->load (std::memory_order_relaxed);
+        return std::isfinite (v) ? v : defaultPlainValues[(size_t) index];
+    };
     auto choice = [&value] (int index) { return (int) std::lround (value (index)); };
     auto toggle = [&value] (int index) { return value (index) > 0.5f; };
 

@@ -100,6 +100,10 @@ private:
     void applyPendingControllers();
     void applyPendingProgram();
 
+    // Plain default of each parameter, in layout order: what the engine gets for a value
+    // that is not a finite number.
+    std::array<float, 46> defaultPlainValues {};
+
     // The block being processed: channel write pointers for renderRange and pushScopeSamples.
     float* blockLeft = nullptr;
     float* blockRight = nullptr;

@@ -208,8 +208,10 @@ TEST (OutputGuard, NonFiniteOutputSilencesTheBlockAndResetsVoices)
     h.render (1024);
     ASSERT_NE (h.processor->voiceActivityMask.load(), 0);
 
-    // A non-finite master gain turns every output sample into NaN.
-    h.processor->rawParams[ParameterIds::master]->store (std::numeric_limits<float>::quiet_NaN());
+    // A non-finite voice gain turns every output sample into NaN.
+    for (auto& voice : h.processor->engine.voices)
+        voice.gain = std::numeric_limits<float>::quiet_NaN();
+
     const auto out = h.render (128);
     EXPECT_EQ (peak (out), 0.0f);
 
@@ -381,4 +383,23 @@ TEST (ProcessorSpine, PrepareDropsQueuedKeyboardNotes)
     h.processor->keyboardState.noteOn (1, 60, 0.8f);
     EXPECT_GT (peak (h.render (1024)), 0.0f);
     EXPECT_EQ (h.processor->noteOnCounter.load(), 1);
+}
+
+TEST (ProcessorSpine, NonFiniteParameterValuesPlayAsTheirDefaults)
+{
+    ProcessorHarness reference;
+    ProcessorHarness poisoned;
+
+    for (auto* raw : poisoned.processor->rawParams)
+        raw->store (std::numeric_limits<float>::quiet_NaN());
+
+    for (auto* h : { &reference, &poisoned })
+        h->noteOn (60);
+
+    const auto expected = reference.render (4096);
+    const auto actual = poisoned.render (4096);
+    ASSERT_GT (peak (expected), 0.01f);
+
+    for (int i = 0; i < 4096; ++i)
+        ASSERT_EQ (actual.getSample (0, i), expected.getSample (0, i)) << i;
 }
