@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-// The user's home trash as the freedesktop.org trash specification lays it out: the
+// The user's home trash in the freedesktop.org layout: the
 // trashed files in Trash/files and one Trash/info/<name>.trashinfo record for each, saying
 // where the file came from and when it was trashed.
 namespace FreedesktopTrash
