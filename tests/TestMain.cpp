@@ -2,6 +2,7 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +11,7 @@ namespace
 {
     // Every test process gets a fresh home and temporary folder, set before JUCE resolves
     // any path, so no test ever reads or writes the real user's files.
-    void isolateUserFolders()
+    std::string isolateUserFolders()
     {
         const char* base = std::getenv ("TMPDIR");
         std::string pattern = std::string (base != nullptr && *base != 0 ? base : "/tmp") + "/topaz-test-XXXXXX";
@@ -30,15 +31,24 @@ namespace
 
         for (const char* name : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_DOCUMENTS_DIR" })
             unsetenv (name);
+
+        return pattern;
     }
 }
 
 int main (int argc, char** argv)
 {
-    isolateUserFolders();
+    const auto root = isolateUserFolders();
     testing::InitGoogleTest (&argc, argv);
+    int result = 0;
 
-    // One JUCE message manager for the whole run, so async updates and timers work.
-    juce::ScopedJuceInitialiser_GUI juce;
-    return RUN_ALL_TESTS();
+    {
+        // One JUCE message manager for the whole run, so async updates and timers work.
+        juce::ScopedJuceInitialiser_GUI juce;
+        result = RUN_ALL_TESTS();
+    }
+
+    std::error_code ignored;
+    std::filesystem::remove_all (root, ignored);
+    return result;
 }
