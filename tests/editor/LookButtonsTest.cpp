@@ -1,6 +1,7 @@
 #include "editor/look/Palette.h"
 #include "editor/look/TopazFonts.h"
 #include "editor/look/TopazLookAndFeel.h"
+#include "support/EditorHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ protected:
     {
         component.setLookAndFeel (&lookAndFeel);
         component.setSize (width, height);
-        return component.createComponentSnapshot (component.getLocalBounds());
+        return EditorTest::render (component);
     }
 
     juce::Image backgroundOf (juce::Button& button, bool highlighted)
@@ -28,14 +29,22 @@ protected:
     TopazLookAndFeel lookAndFeel;
 };
 
-bool sameImages (const juce::Image& a, const juce::Image& b)
+// Keeps the image by the test log when the check fails.
+void expectTrue (bool condition, const juce::Image& image, const juce::String& label)
 {
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
+    EXPECT_TRUE (condition) << label;
 
-    return true;
+    if (! condition)
+        EditorTest::saveArtifact (image, label);
+}
+
+void expectAlphaNear (const juce::Image& image, int x, int y, int alpha, const juce::String& label)
+{
+    const auto actual = static_cast<int> (EditorTest::pixel (image, x, y).getAlpha());
+    EXPECT_NEAR (actual, alpha, 2) << label;
+
+    if (std::abs (actual - alpha) > 2)
+        EditorTest::saveArtifact (image, label);
 }
 } // namespace
 
@@ -55,28 +64,29 @@ TEST_F (LookButtonsTest, DisabledButtonIsDimmedThroughoutAndNeverHighlighted)
         const auto image = render (button, 100, 30);
 
         // The face, then the gold frame: a later fill must not escape the dimming.
-        EXPECT_NEAR (image.getPixelAt (50, 15).getAlpha(), c.faceAlpha, 2);
-        EXPECT_NEAR (image.getPixelAt (50, 2).getAlpha(), c.faceAlpha, 2);
+        const auto label = juce::String (c.enabled ? "enabled" : "disabled");
+        expectAlphaNear (image, 50, 15, c.faceAlpha, label + "-face");
+        expectAlphaNear (image, 50, 2, c.faceAlpha, label + "-frame");
     }
 
     button.setEnabled (false);
-    EXPECT_TRUE (sameImages (backgroundOf (button, true), backgroundOf (button, false)));
+    EditorTest::expectSameImage (backgroundOf (button, true), backgroundOf (button, false), "disabled-hover");
 
     button.setEnabled (true);
-    EXPECT_FALSE (sameImages (backgroundOf (button, true), backgroundOf (button, false)));
+    EXPECT_FALSE (EditorTest::sameImage (backgroundOf (button, true), backgroundOf (button, false)));
 }
 
 TEST_F (LookButtonsTest, ActiveButtonShowsTheRedFace)
 {
     juce::TextButton button;
-    const auto idle = render (button, 100, 30).getPixelAt (50, 24);
+    const auto idle = render (button, 100, 30);
 
     button.setToggleState (true, juce::dontSendNotification);
-    const auto active = render (button, 100, 30).getPixelAt (50, 24);
+    const auto active = render (button, 100, 30);
 
-    EXPECT_LT (idle.getRed(), 40);
-    EXPECT_GT (active.getRed(), 150);
-    EXPECT_LT (active.getGreen(), 40);
+    expectTrue (EditorTest::pixel (idle, 50, 24).getRed() < 40, idle, "idle-face");
+    const auto red = EditorTest::pixel (active, 50, 24);
+    expectTrue (red.getRed() > 150 && red.getGreen() < 40, active, "active-face");
 }
 
 TEST_F (LookButtonsTest, ToggleGlowsOnlyWhenOn)
@@ -90,12 +100,9 @@ TEST_F (LookButtonsTest, ToggleGlowsOnlyWhenOn)
         const auto image = render (toggle, 120, 24);
 
         // Beyond the gem's gold setting and its shadow, inside the glow (radius 28 around (14, 12)).
-        const auto glowAlpha = image.getPixelAt (14 + 19, 12).getAlpha();
+        const auto glowAlpha = EditorTest::pixel (image, 14 + 19, 12).getAlpha();
 
-        if (on)
-            EXPECT_GT (glowAlpha, 15);
-        else
-            EXPECT_EQ (glowAlpha, 0);
+        expectTrue (on ? glowAlpha > 15 : glowAlpha == 0, image, on ? "on" : "off");
     }
 }
 
@@ -105,9 +112,9 @@ TEST_F (LookButtonsTest, ToggleGemFollowsTheButtonHeight)
 
     // 20 high: a 16-unit gem centred at (12, 10), its gold setting reaching 11 from the centre.
     const auto image = render (toggle, 120, 20);
-    EXPECT_EQ (image.getPixelAt (12, 10).getAlpha(), 255);
-    EXPECT_EQ (image.getPixelAt (12 + 9, 10).getAlpha(), 255);
-    EXPECT_LT (image.getPixelAt (12 + 12, 10).getAlpha(), 200);
+    expectAlphaNear (image, 12, 10, 255, "gem");
+    expectAlphaNear (image, 12 + 9, 10, 255, "setting");
+    expectTrue (EditorTest::pixel (image, 12 + 12, 10).getAlpha() < 200, image, "beyond-setting");
 }
 
 TEST_F (LookButtonsTest, ComboBoxTextLeavesTheArrowStripFree)
@@ -122,6 +129,5 @@ TEST_F (LookButtonsTest, ComboBoxTextLeavesTheArrowStripFree)
     EXPECT_EQ (label->getFont().getTypefacePtr().get(), getEmbeddedTypeface (1).get());
     EXPECT_FLOAT_EQ (label->getFont().getHeight(), 17.0f);
 
-    const auto arrow = render (box, 200, 30).getPixelAt (200 - 20, 15);
-    EXPECT_EQ (arrow, Palette::gold);
+    EditorTest::expectColourNear (render (box, 200, 30), 200 - 20, 15, Palette::gold, "arrow", 0);
 }

@@ -1,5 +1,6 @@
 #include "editor/look/Palette.h"
 #include "editor/look/TopazLookAndFeel.h"
+#include "support/EditorHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +16,6 @@ bool showsGem (juce::Colour pixel)
     return pixel.getRed() > pixel.getGreen() + 60 && pixel.getRed() > pixel.getBlue() + 40;
 }
 
-bool sameImages (const juce::Image& a, const juce::Image& b)
-{
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-
-    return true;
-}
 
 class LookSlidersTest : public ::testing::Test
 {
@@ -34,7 +26,7 @@ protected:
         knob.setRange (0.0, 1.0);
         knob.setSize (size, size);
         knob.setValue (position, juce::dontSendNotification);
-        return knob.createComponentSnapshot (knob.getLocalBounds());
+        return EditorTest::render (knob);
     }
 
     juce::Image paintFader (float thumb)
@@ -73,11 +65,14 @@ TEST_F (LookSlidersTest, LedRingLightsTheArcOfThePosition)
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (juce::String (c.size) + (c.bipolar ? " bipolar " : " unipolar ") + juce::String (c.position));
+        const auto label = juce::String (c.size) + (c.bipolar ? "-bipolar-" : "-unipolar-") + juce::String (c.position);
+        SCOPED_TRACE (label);
         knob.getProperties().set ("bipolar", c.bipolar);
         const auto image = renderKnob (c.size, c.position);
         const auto half = static_cast<float> (c.size) / 2.0f;
         const juce::Point<float> centre (half, half);
+
+        auto allAsExpected = true;
 
         for (int i = 0; i < c.leds; ++i)
         {
@@ -85,9 +80,13 @@ TEST_F (LookSlidersTest, LedRingLightsTheArcOfThePosition)
             const auto at = centre.getPointOnCircumference (0.91f * half, rotary.startAngleRadians
                                                                               + t * (rotary.endAngleRadians - rotary.startAngleRadians));
             const auto expected = c.firstLit >= 0 && i >= c.firstLit && i <= c.lastLit;
-            EXPECT_EQ (isLitLed (image.getPixelAt (static_cast<int> (at.x), static_cast<int> (at.y))), expected)
-                << "LED " << i;
+            const auto lit = isLitLed (EditorTest::pixel (image, static_cast<int> (at.x), static_cast<int> (at.y)));
+            EXPECT_EQ (lit, expected) << "LED " << i;
+            allAsExpected = allAsExpected && lit == expected;
         }
+
+        if (! allAsExpected)
+            EditorTest::saveArtifact (image, label);
     }
 }
 
@@ -97,10 +96,10 @@ TEST_F (LookSlidersTest, GemPropertyColoursTheKnobAndDefaultsToRed)
     const auto withoutProperty = renderKnob (100, 0.6);
 
     knob.getProperties().set ("gem", static_cast<int> (Palette::red.getARGB()));
-    EXPECT_TRUE (sameImages (renderKnob (100, 0.6), withoutProperty));
+    EditorTest::expectSameImage (renderKnob (100, 0.6), withoutProperty, "red-property");
 
     knob.getProperties().set ("gem", static_cast<int> (Palette::garnet.getARGB()));
-    EXPECT_FALSE (sameImages (renderKnob (100, 0.6), withoutProperty));
+    EXPECT_FALSE (EditorTest::sameImage (renderKnob (100, 0.6), withoutProperty));
 }
 
 TEST_F (LookSlidersTest, FaderShowsTheGemColourOnlyBelowItsCap)
@@ -116,12 +115,19 @@ TEST_F (LookSlidersTest, FaderShowsTheGemColourOnlyBelowItsCap)
         const auto capTop = static_cast<int> (thumb) - 12;
         const auto capBottom = static_cast<int> (thumb) + 12;
 
+        auto asExpected = true;
+
         // Above the cap's glow: no level at all.
         for (int y = 0; y < capTop - 22; ++y)
-            ASSERT_FALSE (showsGem (image.getPixelAt (centreX, y))) << y;
+            asExpected = asExpected && ! showsGem (EditorTest::pixel (image, centreX, y));
 
         // Below the cap and its shadow: the level.
         for (int y = capBottom + 5; y < static_cast<int> (bottom); ++y)
-            ASSERT_TRUE (showsGem (image.getPixelAt (centreX, y))) << y;
+            asExpected = asExpected && showsGem (EditorTest::pixel (image, centreX, y));
+
+        EXPECT_TRUE (asExpected);
+
+        if (! asExpected)
+            EditorTest::saveArtifact (image, "thumb-" + juce::String (thumb));
     }
 }

@@ -1,4 +1,5 @@
 #include "editor/look/Painters.h"
+#include "support/EditorHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -17,24 +18,26 @@ juce::Image paintInto (int width, int height, const Painter& paint)
     return image;
 }
 
-bool sameImages (const juce::Image& a, const juce::Image& b)
-{
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
+using EditorTest::sameImage;
 
-    return true;
-}
-
-bool isBlank (const juce::Image& image)
+void expectBlank (const juce::Image& image, const juce::String& label)
 {
-    return sameImages (image, juce::Image (juce::Image::ARGB, image.getWidth(), image.getHeight(), true));
+    EditorTest::expectSameImage (image, juce::Image (juce::Image::ARGB, image.getWidth(), image.getHeight(), true),
+                                 label);
 }
 
 int alphaAt (const juce::Image& image, int x, int y)
 {
-    return image.getPixelAt (x, y).getAlpha();
+    return EditorTest::pixel (image, x, y).getAlpha();
+}
+
+// Keeps the image by the test log when the check fails.
+void expectTrue (bool condition, const juce::Image& image, const juce::String& label)
+{
+    EXPECT_TRUE (condition) << label;
+
+    if (! condition)
+        EditorTest::saveArtifact (image, label);
 }
 
 const juce::Point<float> centre { 32.0f, 32.0f };
@@ -71,14 +74,15 @@ TEST (Glow, NothingAtZeroOrBelowAndIntensityAboveOneDrawsAsOne)
         return paintInto (64, 64, [intensity] (juce::Graphics& g) { drawGlow (g, centre, 20.0f, gem, intensity); });
     };
 
-    EXPECT_TRUE (isBlank (glowAt (0.0f)));
-    EXPECT_TRUE (isBlank (glowAt (-1.0f)));
-    EXPECT_TRUE (sameImages (glowAt (2.0f), glowAt (1.0f)));
+    expectBlank (glowAt (0.0f), "zero");
+    expectBlank (glowAt (-1.0f), "negative");
+    EditorTest::expectSameImage (glowAt (2.0f), glowAt (1.0f), "two-as-one");
 
     const auto full = glowAt (1.0f);
-    EXPECT_NEAR (alphaAt (full, 32, 32), 153, 10);
-    EXPECT_NEAR (alphaAt (glowAt (0.5f), 32, 32), 77, 6);
-    EXPECT_EQ (alphaAt (full, 32, 32 - 21), 0);
+    const auto half = glowAt (0.5f);
+    expectTrue (std::abs (alphaAt (full, 32, 32) - 153) <= 10, full, "full-centre");
+    expectTrue (std::abs (alphaAt (half, 32, 32) - 77) <= 6, half, "half-centre");
+    expectTrue (alphaAt (full, 32, 32 - 21) == 0, full, "beyond-radius");
 }
 
 TEST (Led, GlowsAndShowsItsHotCoreOnlyWhenLit)
@@ -92,11 +96,11 @@ TEST (Led, GlowsAndShowsItsHotCoreOnlyWhenLit)
     const auto unlit = ledAt (false);
 
     // Between the rim (5) and the end of the glow (17).
-    EXPECT_GT (alphaAt (lit, 32 + 10, 32), 10);
-    EXPECT_EQ (alphaAt (unlit, 32 + 10, 32), 0);
+    expectTrue (alphaAt (lit, 32 + 10, 32) > 10, lit, "lit-glow");
+    expectTrue (alphaAt (unlit, 32 + 10, 32) == 0, unlit, "unlit-glow");
 
-    EXPECT_GT (lit.getPixelAt (32, 32).getGreen(), 150);
-    EXPECT_LT (unlit.getPixelAt (32, 32).getGreen(), 40);
+    expectTrue (EditorTest::pixel (lit, 32, 32).getGreen() > 150, lit, "lit-core");
+    expectTrue (EditorTest::pixel (unlit, 32, 32).getGreen() < 40, unlit, "unlit-core");
 }
 
 TEST (WaveIcon, EveryShapeOtherThanSawAndTriangleIsTheSquare)
@@ -108,13 +112,13 @@ TEST (WaveIcon, EveryShapeOtherThanSawAndTriangleIsTheSquare)
     };
 
     const auto square = iconOf (2);
-    EXPECT_TRUE (sameImages (iconOf (5), square));
-    EXPECT_TRUE (sameImages (iconOf (-1), square));
-    EXPECT_FALSE (sameImages (iconOf (0), square));
-    EXPECT_FALSE (sameImages (iconOf (1), square));
+    EditorTest::expectSameImage (iconOf (5), square, "shape-5");
+    EditorTest::expectSameImage (iconOf (-1), square, "shape-minus-1");
+    EXPECT_FALSE (sameImage (iconOf (0), square));
+    EXPECT_FALSE (sameImage (iconOf (1), square));
 
     // The square's rising edge on the left, in the given colour above its shadow.
-    EXPECT_EQ (square.getPixelAt (5, 15), juce::Colours::white);
+    EditorTest::expectColourNear (square, 5, 15, juce::Colours::white, "square-edge", 0);
 }
 
 TEST (LabelPlate, TinyAreasStillDraw)
@@ -127,7 +131,7 @@ TEST (LabelPlate, TinyAreasStillDraw)
 
         if (! area.isEmpty())
         {
-            EXPECT_GT (alphaAt (image, 5, 5), 0);
+            expectTrue (alphaAt (image, 5, 5) > 0, image, "tiny-plate");
         }
     }
 }
@@ -137,11 +141,10 @@ TEST (KnobBody, ShadowFallsBelowAndTheRingIsGold)
     const auto image = paintInto (64, 64, [] (juce::Graphics& g) { drawKnobBody (g, centre, 20.0f, 12.0f, true); });
 
     // The shadow reaches further below than above.
-    EXPECT_GT (alphaAt (image, 32, 32 + 23), alphaAt (image, 32, 32 - 23));
+    expectTrue (alphaAt (image, 32, 32 + 23) > alphaAt (image, 32, 32 - 23), image, "shadow");
 
-    const auto ring = image.getPixelAt (32 - 16, 32);
-    EXPECT_EQ (ring.getAlpha(), 255);
-    EXPECT_GT (ring.getRed(), ring.getBlue());
+    const auto ring = EditorTest::pixel (image, 32 - 16, 32);
+    expectTrue (ring.getAlpha() == 255 && ring.getRed() > ring.getBlue() + 40, image, "bezel");
 }
 
 namespace
@@ -154,8 +157,8 @@ juce::Image gemAt (float rotation, float brightness = 1.0f)
 
 TEST (FacetedGem, SameArgumentsGiveTheSamePicture)
 {
-    EXPECT_TRUE (sameImages (gemAt (0.7f), gemAt (0.7f)));
-    EXPECT_FALSE (sameImages (gemAt (0.7f), gemAt (0.8f)));
+    EditorTest::expectSameImage (gemAt (0.7f), gemAt (0.7f), "repeat");
+    EXPECT_FALSE (sameImage (gemAt (0.7f), gemAt (0.8f)));
 }
 
 TEST (FacetedGem, StaysInsideItsGirdleAndRestoresTheContext)
@@ -172,14 +175,13 @@ TEST (FacetedGem, StaysInsideItsGirdleAndRestoresTheContext)
         SCOPED_TRACE (rotation);
         const auto image = gemAt (rotation);
 
+        auto staysInside = true;
+
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x)
-            {
-                if (outside (x, y))
-                {
-                    ASSERT_EQ (alphaAt (image, x, y), 0) << x << ", " << y;
-                }
-            }
+                staysInside = staysInside && (! outside (x, y) || alphaAt (image, x, y) == 0);
+
+        expectTrue (staysInside, image, "outside-girdle");
     }
 
     const auto afterwards = paintInto (64, 64, [] (juce::Graphics& g)
@@ -188,8 +190,8 @@ TEST (FacetedGem, StaysInsideItsGirdleAndRestoresTheContext)
                                            g.setColour (juce::Colours::white);
                                            g.fillAll();
                                        });
-    EXPECT_EQ (afterwards.getPixelAt (0, 0), juce::Colours::white);
-    EXPECT_EQ (afterwards.getPixelAt (32, 32), juce::Colours::white);
+    EditorTest::expectColourNear (afterwards, 0, 0, juce::Colours::white, "clip-restored", 0);
+    EditorTest::expectColourNear (afterwards, 32, 32, juce::Colours::white, "clip-restored", 0);
 }
 
 TEST (FacetedGem, DrawsAtEveryRotationAndBrightness)
