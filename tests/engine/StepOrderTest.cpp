@@ -582,8 +582,10 @@ namespace
             EXPECT_EQ (a.delay.delaySamples, b.delay.delaySamples);
             EXPECT_EQ (a.delay.hpL, b.delay.hpL);
             EXPECT_EQ (a.delay.dampR, b.delay.dampR);
+            EXPECT_EQ (a.dcBlockerL.lastInput, b.dcBlockerL.lastInput);
             EXPECT_EQ (a.dcBlockerL.lastOutput, b.dcBlockerL.lastOutput);
             EXPECT_EQ (a.dcBlockerR.lastInput, b.dcBlockerR.lastInput);
+            EXPECT_EQ (a.dcBlockerR.lastOutput, b.dcBlockerR.lastOutput);
             EXPECT_EQ (a.delayTail, b.delayTail);
             EXPECT_EQ (a.reverbTail, b.reverbTail);
             EXPECT_EQ (a.lfoPhase, b.lfoPhase);
