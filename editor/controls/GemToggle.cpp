@@ -1,0 +1,16 @@
+#include "editor/controls/GemToggle.h"
+
+GemToggle::GemToggle (juce::AudioProcessorValueTreeState& tree, const char* parameterId, juce::String labelText,
+                      ShowValueCallback showValue)
+    : juce::ToggleButton (labelText)
+{
+    attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (tree, parameterId, *this);
+
+    onClick = [this, label = std::move (labelText), report = std::move (showValue)]
+    {
+        if (report)
+            report (label, getToggleState() ? "On" : "Off");
+    };
+}
+
+GemToggle::~GemToggle() = default;
