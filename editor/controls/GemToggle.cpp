@@ -8,9 +8,21 @@ GemToggle::GemToggle (juce::AudioProcessorValueTreeState& tree, const char* para
 
     onClick = [this, label = std::move (labelText), report = std::move (showValue)]
     {
-        if (report)
+        if (report && clickedByUser)
             report (label, getToggleState() ? "On" : "Off");
     };
 }
 
 GemToggle::~GemToggle() = default;
+
+void GemToggle::mouseUp (const juce::MouseEvent& event)
+{
+    const juce::ScopedValueSetter<bool> userAction (clickedByUser, true);
+    juce::ToggleButton::mouseUp (event);
+}
+
+void GemToggle::handleCommandMessage (int commandId)
+{
+    const juce::ScopedValueSetter<bool> userAction (clickedByUser, true);
+    juce::ToggleButton::handleCommandMessage (commandId);
+}

@@ -14,7 +14,13 @@ public:
                ShowValueCallback showValue);
     ~GemToggle() override;
 
+    // The attachment sets the state with a click notification, so onClick also runs for
+    // outside changes; these two mark the clicks that come from the user.
+    void mouseUp (const juce::MouseEvent& event) override;
+    void handleCommandMessage (int commandId) override;
+
 private:
+    bool clickedByUser = false;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GemToggle)
