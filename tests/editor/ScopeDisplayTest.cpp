@@ -160,3 +160,143 @@ TEST_F (ScopeTrace, WithoutSamplesFrameAndGainFreezeWhileLightsUpdate)
     scope.timerCallback();
     EXPECT_FLOAT_EQ (scope.midiFlash, 0.85f);
 }
+
+namespace
+{
+    bool sameImages (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return false;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+
+        return true;
+    }
+
+    juce::Image snapshot (juce::Component& component, juce::Rectangle<int> area)
+    {
+        return component.createComponentSnapshot (area, true, 1.0f);
+    }
+
+    // LED centres at the panel's size: voices at (97 + 12.5 j, 253), MIDI at (221, 253).
+    juce::Colour voiceLedCentre (ScopeDisplay& scope, int voice)
+    {
+        return snapshot (scope, scope.getLocalBounds()).getPixelAt (97 + juce::roundToInt (12.5f * (float) voice), 253);
+    }
+
+    bool looksLit (juce::Colour centre)
+    {
+        return centre.getBrightness() > 0.7f;
+    }
+
+    const juce::Rectangle<int> headerArea { 40, 34, 220, 20 };
+
+    using ScopePixels = ScopeFixture;
+}
+
+TEST_F (ScopePixels, VoiceLedJIsLitExactlyWhenBitJIsSet)
+{
+    for (const auto mask : { 0, 0b1, 0b10100101, 0xff, 0x100, 0x1ff })
+    {
+        processor.voiceActivityMask = mask;
+        scope.timerCallback();
+
+        for (int voice = 0; voice < 8; ++voice)
+            EXPECT_EQ (looksLit (voiceLedCentre (scope, voice)), (mask & (1 << voice)) != 0)
+                << "mask " << mask << ", voice " << voice;
+    }
+}
+
+TEST_F (ScopePixels, MidiLedFlashesOnANoteOnAndFades)
+{
+    const auto midiLed = [this] { return looksLit (snapshot (scope, scope.getLocalBounds()).getPixelAt (221, 253)); };
+
+    scope.timerCallback();
+    EXPECT_FALSE (midiLed());
+
+    processor.noteOnCounter += 1;
+    scope.timerCallback();
+    EXPECT_TRUE (midiLed());
+
+    for (int i = 0; i < 12; ++i)
+        scope.timerCallback();
+
+    EXPECT_FALSE (midiLed()) << "0.85^12 is below the 0.15 threshold";
+}
+
+TEST_F (ScopePixels, TwoScopesMadeAtDifferentTimesLookAlike)
+{
+    const auto first = snapshot (scope, scope.getLocalBounds());
+    juce::Random::getSystemRandom().nextInt();
+
+    ScopeDisplay later { processor };
+    later.stopTimer();
+    later.setSize (300, 296);
+
+    EXPECT_TRUE (sameImages (first, snapshot (later, later.getLocalBounds())));
+    EXPECT_EQ (later.shards.size(), 230u);
+}
+
+TEST_F (ScopePixels, SilenceDrawsAFlatTraceOnTheCentreLine)
+{
+    tick (constant (4096, 0.0f));
+    const auto image = snapshot (scope, scope.getLocalBounds());
+
+    // The wave area is (42, 58, 216, 182): centre line at y 149.
+    for (const auto x : { 60, 150, 240 })
+    {
+        EXPECT_GT (image.getPixelAt (x, 149).getBrightness(), 0.8f) << x;
+        EXPECT_LT (image.getPixelAt (x, 110).getBrightness(), 0.3f) << x;
+    }
+}
+
+TEST_F (ScopePixels, MessageShowsForUnder1600MsAcrossAClockWrap)
+{
+    scope.presetName = "Topaz Init";
+    const auto normalHeader = snapshot (scope, headerArea);
+
+    const juce::uint32 shownAt = 0xffffff00u;
+    now = shownAt;
+    scope.showMessage ("Octave", "C4");
+
+    struct Case { juce::uint32 elapsed; bool drawn; };
+
+    for (const auto& c : { Case { 0, true }, Case { 1599, true }, Case { 1600, false }, Case { 1700, false } })
+    {
+        now = shownAt + c.elapsed;
+        EXPECT_EQ (! sameImages (snapshot (scope, headerArea), normalHeader), c.drawn) << c.elapsed << " ms";
+    }
+}
+
+TEST_F (ScopePixels, AMessageWithAnEmptyTitleIsNeverShown)
+{
+    scope.presetName = "Topaz Init";
+    const auto normalHeader = snapshot (scope, headerArea);
+
+    scope.showMessage ({}, "Computer");
+    EXPECT_TRUE (sameImages (snapshot (scope, headerArea), normalHeader));
+}
+
+TEST_F (ScopePixels, ASecondMessageReplacesTheFirstAndRestartsItsTime)
+{
+    ScopeDisplay reference { processor };
+    reference.stopTimer();
+    reference.clock = scope.clock;
+    reference.setSize (300, 296);
+    reference.showMessage ("Key Velocity", "110");
+    const auto secondOnly = snapshot (reference, headerArea);
+    const auto normalHeader = snapshot (scope, headerArea);
+
+    scope.showMessage ("Octave", "C4");
+    now += 1000;
+    scope.showMessage ("Key Velocity", "110");
+
+    now += 1000;
+    EXPECT_TRUE (sameImages (snapshot (scope, headerArea), secondOnly));
+
+    now += 600;
+    EXPECT_TRUE (sameImages (snapshot (scope, headerArea), normalHeader));
+}
