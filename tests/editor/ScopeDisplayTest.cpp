@@ -1,11 +1,14 @@
 #include "editor/panel/ScopeDisplay.h"
 #include "engine/TopazWrenProcessor.h"
+#include "support/EditorHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <vector>
+
+using namespace EditorTest;
 
 namespace
 {
@@ -26,6 +29,21 @@ namespace
         return std::vector<float> ((size_t) count, value);
     }
 
+    void feedScope (TopazWrenProcessor& processor, const std::vector<float>& samples)
+    {
+        int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
+        processor.scopeFifo.prepareToWrite ((int) samples.size(), start1, size1, start2, size2);
+        ASSERT_EQ (size1 + size2, (int) samples.size());
+
+        for (int i = 0; i < size1; ++i)
+            processor.scopeBuffer[(size_t) (start1 + i)] = samples[(size_t) i];
+
+        for (int i = 0; i < size2; ++i)
+            processor.scopeBuffer[(size_t) (start2 + i)] = samples[(size_t) (size1 + i)];
+
+        processor.scopeFifo.finishedWrite (size1 + size2);
+    }
+
     struct ScopeFixture : ::testing::Test
     {
         ScopeFixture()
@@ -35,24 +53,9 @@ namespace
             scope.setSize (300, 296);
         }
 
-        void feed (const std::vector<float>& samples)
-        {
-            int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
-            processor.scopeFifo.prepareToWrite ((int) samples.size(), start1, size1, start2, size2);
-            ASSERT_EQ (size1 + size2, (int) samples.size());
-
-            for (int i = 0; i < size1; ++i)
-                processor.scopeBuffer[(size_t) (start1 + i)] = samples[(size_t) i];
-
-            for (int i = 0; i < size2; ++i)
-                processor.scopeBuffer[(size_t) (start2 + i)] = samples[(size_t) (size1 + i)];
-
-            processor.scopeFifo.finishedWrite (size1 + size2);
-        }
-
         void tick (const std::vector<float>& samples)
         {
-            feed (samples);
+            feedScope (processor, samples);
             scope.timerCallback();
         }
 
@@ -163,36 +166,16 @@ TEST_F (ScopeTrace, WithoutSamplesFrameAndGainFreezeWhileLightsUpdate)
 
 namespace
 {
-    bool sameImages (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return false;
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-
-        return true;
-    }
-
-    juce::Image snapshot (juce::Component& component, juce::Rectangle<int> area)
-    {
-        return component.createComponentSnapshot (area, true, 1.0f);
-    }
-
     // LED centres at the panel's size: voices at (97 + 12.5 j, 253), MIDI at (221, 253).
-    juce::Colour voiceLedCentre (ScopeDisplay& scope, int voice)
+    bool ledLooksLit (ScopeDisplay& scope, int x)
     {
-        return snapshot (scope, scope.getLocalBounds()).getPixelAt (97 + juce::roundToInt (12.5f * (float) voice), 253);
+        return pixel (render (scope), x, 253).getBrightness() > 0.7f;
     }
 
-    bool looksLit (juce::Colour centre)
+    bool voiceLedLooksLit (ScopeDisplay& scope, int voice)
     {
-        return centre.getBrightness() > 0.7f;
+        return ledLooksLit (scope, 97 + juce::roundToInt (12.5f * (float) voice));
     }
-
-    const juce::Rectangle<int> headerArea { 40, 34, 220, 20 };
 
     using ScopePixels = ScopeFixture;
 }
@@ -205,14 +188,14 @@ TEST_F (ScopePixels, VoiceLedJIsLitExactlyWhenBitJIsSet)
         scope.timerCallback();
 
         for (int voice = 0; voice < 8; ++voice)
-            EXPECT_EQ (looksLit (voiceLedCentre (scope, voice)), (mask & (1 << voice)) != 0)
+            EXPECT_EQ (voiceLedLooksLit (scope, voice), (mask & (1 << voice)) != 0)
                 << "mask " << mask << ", voice " << voice;
     }
 }
 
 TEST_F (ScopePixels, MidiLedFlashesOnANoteOnAndFades)
 {
-    const auto midiLed = [this] { return looksLit (snapshot (scope, scope.getLocalBounds()).getPixelAt (221, 253)); };
+    const auto midiLed = [this] { return ledLooksLit (scope, 221); };
 
     scope.timerCallback();
     EXPECT_FALSE (midiLed());
@@ -229,34 +212,34 @@ TEST_F (ScopePixels, MidiLedFlashesOnANoteOnAndFades)
 
 TEST_F (ScopePixels, TwoScopesMadeAtDifferentTimesLookAlike)
 {
-    const auto first = snapshot (scope, scope.getLocalBounds());
+    const auto first = render (scope);
     juce::Random::getSystemRandom().nextInt();
 
     ScopeDisplay later { processor };
     later.stopTimer();
     later.setSize (300, 296);
 
-    EXPECT_TRUE (sameImages (first, snapshot (later, later.getLocalBounds())));
+    expectSameImage (first, render (later), "two scopes");
     EXPECT_EQ (later.shards.size(), 230u);
 }
 
 TEST_F (ScopePixels, SilenceDrawsAFlatTraceOnTheCentreLine)
 {
     tick (constant (4096, 0.0f));
-    const auto image = snapshot (scope, scope.getLocalBounds());
+    const auto image = render (scope);
 
     // The wave area is (42, 58, 216, 182): centre line at y 149.
     for (const auto x : { 60, 150, 240 })
     {
-        EXPECT_GT (image.getPixelAt (x, 149).getBrightness(), 0.8f) << x;
-        EXPECT_LT (image.getPixelAt (x, 110).getBrightness(), 0.3f) << x;
+        EXPECT_GT (pixel (image, x, 149).getBrightness(), 0.8f) << x;
+        EXPECT_LT (pixel (image, x, 110).getBrightness(), 0.3f) << x;
     }
 }
 
 TEST_F (ScopePixels, MessageShowsForUnder1600MsAcrossAClockWrap)
 {
     scope.presetName = "Topaz Init";
-    const auto normalHeader = snapshot (scope, headerArea);
+    const auto normal = render (scope);
 
     const juce::uint32 shownAt = 0xffffff00u;
     now = shownAt;
@@ -267,17 +250,17 @@ TEST_F (ScopePixels, MessageShowsForUnder1600MsAcrossAClockWrap)
     for (const auto& c : { Case { 0, true }, Case { 1599, true }, Case { 1600, false }, Case { 1700, false } })
     {
         now = shownAt + c.elapsed;
-        EXPECT_EQ (! sameImages (snapshot (scope, headerArea), normalHeader), c.drawn) << c.elapsed << " ms";
+        EXPECT_EQ (! sameImage (render (scope), normal), c.drawn) << c.elapsed << " ms";
     }
 }
 
 TEST_F (ScopePixels, AMessageWithAnEmptyTitleIsNeverShown)
 {
     scope.presetName = "Topaz Init";
-    const auto normalHeader = snapshot (scope, headerArea);
+    const auto normal = render (scope);
 
     scope.showMessage ({}, "Computer");
-    EXPECT_TRUE (sameImages (snapshot (scope, headerArea), normalHeader));
+    EXPECT_TRUE (sameImage (render (scope), normal));
 }
 
 TEST_F (ScopePixels, ASecondMessageReplacesTheFirstAndRestartsItsTime)
@@ -287,16 +270,64 @@ TEST_F (ScopePixels, ASecondMessageReplacesTheFirstAndRestartsItsTime)
     reference.clock = scope.clock;
     reference.setSize (300, 296);
     reference.showMessage ("Key Velocity", "110");
-    const auto secondOnly = snapshot (reference, headerArea);
-    const auto normalHeader = snapshot (scope, headerArea);
+    const auto secondOnly = render (reference);
+    const auto normal = render (scope);
 
     scope.showMessage ("Octave", "C4");
     now += 1000;
     scope.showMessage ("Key Velocity", "110");
 
     now += 1000;
-    EXPECT_TRUE (sameImages (snapshot (scope, headerArea), secondOnly));
+    EXPECT_TRUE (sameImage (render (scope), secondOnly));
 
     now += 600;
-    EXPECT_TRUE (sameImages (snapshot (scope, headerArea), normalHeader));
+    EXPECT_TRUE (sameImage (render (scope), normal));
+}
+
+namespace
+{
+    struct PaintCountingScope : ScopeDisplay
+    {
+        using ScopeDisplay::ScopeDisplay;
+
+        void paint (juce::Graphics& g) override
+        {
+            ++paints;
+            ScopeDisplay::paint (g);
+        }
+
+        int paints = 0;
+    };
+}
+
+TEST (ScopeRepaints, OnlyChangesAndTheMessageWindowRepaint)
+{
+    EditorHarness harness (EditorHarness::Editor::none);
+    PaintCountingScope scope (harness.processor());
+    scope.stopTimer();
+    juce::uint32 now = 500000;
+    scope.clock = [&now] { return now; };
+    harness.mount (scope, 300, 296);
+    EditorHarness::pump (200);
+
+    const auto repaints = [&scope] (const std::function<void()>& step)
+    {
+        const auto before = scope.paints;
+        step();
+        EditorHarness::pump (80);
+        return scope.paints > before;
+    };
+
+    const auto tickAt = [&] (juce::uint32 time) { return [&, time] { now = time; scope.timerCallback(); }; };
+
+    EXPECT_FALSE (repaints (tickAt (500016))) << "nothing changed";
+    EXPECT_TRUE (repaints ([&] { feedScope (harness.processor(), constant (128, 0.0f)); scope.timerCallback(); }));
+
+    now = 0xfffffc00u; // the message window spans the counter's wrap
+    EXPECT_TRUE (repaints ([&] { scope.showMessage ("Octave", "C4"); }));
+
+    struct Step { juce::uint32 elapsed; bool repaints; };
+
+    for (const auto& step : { Step { 1000, true }, Step { 1650, true }, Step { 1700, true }, Step { 1716, false } })
+        EXPECT_EQ (repaints (tickAt (0xfffffc00u + step.elapsed)), step.repaints) << step.elapsed << " ms";
 }
