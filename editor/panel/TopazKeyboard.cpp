@@ -44,13 +44,16 @@ namespace
     }
 }
 
-TopazKeyboard::TopazKeyboard (juce::MidiKeyboardState& state)
-    : juce::MidiKeyboardComponent (state, juce::KeyboardComponentBase::horizontalKeyboard)
+TopazKeyboard::TopazKeyboard (juce::MidiKeyboardState& stateToPlay)
+    : juce::MidiKeyboardComponent (stateToPlay, juce::KeyboardComponentBase::horizontalKeyboard)
 {
     setColour (shadowColourId, juce::Colours::black.withAlpha (0.5f));
     setColour (upDownButtonBackgroundColourId, juce::Colour (0xff1a0d10));
     setColour (upDownButtonArrowColourId, Palette::gold);
     setOctaveForMiddleC (4);
+
+    // The computer keys belong to the panel, so a click on a key must leave it the focus.
+    setWantsKeyboardFocus (false);
 }
 
 TopazKeyboard::~TopazKeyboard()

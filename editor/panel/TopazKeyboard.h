@@ -8,7 +8,7 @@
 class TopazKeyboard : public juce::MidiKeyboardComponent
 {
 public:
-    explicit TopazKeyboard (juce::MidiKeyboardState& state);
+    explicit TopazKeyboard (juce::MidiKeyboardState& stateToPlay);
     ~TopazKeyboard() override;
 
     void drawWhiteNote (int midiNoteNumber, juce::Graphics& g, juce::Rectangle<float> area, bool isDown,

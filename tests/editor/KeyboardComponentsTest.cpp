@@ -130,6 +130,24 @@ TEST (KeyboardMouse, AKeyHeldByTheMouseEndsWithTheKeyboard)
     harness.move (elsewhere, { 5, 5 });
 }
 
+TEST (KeyboardFocus, AClickOnAKeyLeavesTheFocusWithTheParent)
+{
+    EditorHarness harness (EditorHarness::Editor::none);
+    juce::MidiKeyboardState state;
+    juce::Component parent;
+    TopazKeyboard keyboard { state };
+    parent.setWantsKeyboardFocus (true);
+    parent.addAndMakeVisible (keyboard);
+    harness.mount (parent, 1268, 142);
+    setUpLikeThePanel (keyboard);
+    ASSERT_TRUE (harness.focus (parent));
+
+    harness.click (keyboard, whiteBody (keyboard, 60).toFloat());
+
+    EXPECT_TRUE (parent.hasKeyboardFocus (false));
+    EXPECT_FALSE (state.isNoteOn (1, 60)) << "the note ends with the release";
+}
+
 namespace
 {
     // The switch at the panel's size, inside a larger window so a release can land off it.
