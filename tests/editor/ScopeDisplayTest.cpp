@@ -308,26 +308,45 @@ TEST (ScopeRepaints, OnlyChangesAndTheMessageWindowRepaint)
     juce::uint32 now = 500000;
     scope.clock = [&now] { return now; };
     harness.mount (scope, 300, 296);
-    EditorHarness::pump (200);
 
-    const auto repaints = [&scope] (const std::function<void()>& step)
+    // The window's first paints come when the display gets round to them.
+    ASSERT_TRUE (TestSupport::pumpUntil ([&scope] { return scope.paints > 0; }, 5000));
+
+    auto quiet = false;
+
+    for (int round = 0; round < 20 && ! quiet; ++round)
+    {
+        const auto before = scope.paints;
+        EditorHarness::pump (150);
+        quiet = scope.paints == before;
+    }
+
+    ASSERT_TRUE (quiet) << "the window keeps painting by itself";
+
+    // Whether the step led to a paint: a paint that is expected is waited for up to two
+    // seconds, one that is not gets 150 ms to show up.
+    const auto repaints = [&scope] (bool expected, const std::function<void()>& step)
     {
         const auto before = scope.paints;
         step();
-        EditorHarness::pump (80);
+
+        if (expected)
+            return TestSupport::pumpUntil ([&] { return scope.paints > before; }, 2000);
+
+        EditorHarness::pump (150);
         return scope.paints > before;
     };
 
     const auto tickAt = [&] (juce::uint32 time) { return [&, time] { now = time; scope.timerCallback(); }; };
 
-    EXPECT_FALSE (repaints (tickAt (500016))) << "nothing changed";
-    EXPECT_TRUE (repaints ([&] { feedScope (harness.processor(), constant (128, 0.0f)); scope.timerCallback(); }));
+    EXPECT_FALSE (repaints (false, tickAt (500016))) << "nothing changed";
+    EXPECT_TRUE (repaints (true, [&] { feedScope (harness.processor(), constant (128, 0.0f)); scope.timerCallback(); }));
 
     now = 0xfffffc00u; // the message window spans the counter's wrap
-    EXPECT_TRUE (repaints ([&] { scope.showMessage ("Octave", "C4"); }));
+    EXPECT_TRUE (repaints (true, [&] { scope.showMessage ("Octave", "C4"); }));
 
     struct Step { juce::uint32 elapsed; bool repaints; };
 
     for (const auto& step : { Step { 1000, true }, Step { 1650, true }, Step { 1700, true }, Step { 1716, false } })
-        EXPECT_EQ (repaints (tickAt (0xfffffc00u + step.elapsed)), step.repaints) << step.elapsed << " ms";
+        EXPECT_EQ (repaints (step.repaints, tickAt (0xfffffc00u + step.elapsed)), step.repaints) << step.elapsed << " ms";
 }
