@@ -324,6 +324,7 @@ void TopazWrenProcessor::snapshotParameters()
 
 void TopazWrenProcessor::handleAsyncUpdate()
 {
+    const juce::ScopedLock hold (soundChangeLock);
     applyPendingControllers();
     applyPendingProgram();
 }
@@ -344,10 +345,7 @@ void TopazWrenProcessor::applyPendingProgram()
     const auto program = pendingProgram.exchange (-1);
 
     if (program >= 0 && program < getNumPrograms())
-    {
-        presets.loadFactoryPreset (program);
-        currentProgram = program;
-    }
+        loadProgram (program);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
