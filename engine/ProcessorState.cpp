@@ -183,8 +183,10 @@ void TopazWrenProcessor::setStateInformation (const void* data, int sizeInBytes)
     const auto numPrograms = getNumPrograms();
     const auto index = juce::jlimit (0, numPrograms - 1, (int) newTree.getProperty (programId, 0));
 
+    ++restoresWaiting;
     const juce::ScopedLock holdSound (soundChangeLock);
     dropPendingChanges();
+    --restoresWaiting;
     apvts.replaceState (newTree);
     reportRestoredValues();
 

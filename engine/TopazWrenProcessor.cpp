@@ -342,6 +342,10 @@ void TopazWrenProcessor::applyPendingControllers()
 
 void TopazWrenProcessor::applyPendingProgram()
 {
+    // A restore that began while this update ran supersedes the request; it drops it itself.
+    if (restoresWaiting.load() > 0)
+        return;
+
     const auto program = pendingProgram.exchange (-1);
 
     if (program >= 0 && program < getNumPrograms())

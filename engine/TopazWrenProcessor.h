@@ -107,6 +107,9 @@ private:
     // writes the parameters, so none of them lands in the middle of another.
     juce::CriticalSection soundChangeLock;
 
+    // Restores waiting for the lock to drop what was requested before them.
+    std::atomic<int> restoresWaiting { 0 };
+
     // Plain default of each parameter, in layout order: what the engine gets for a value
     // that is not a finite number.
     std::array<float, 46> defaultPlainValues {};
