@@ -1,5 +1,6 @@
 #include "engine/TopazWrenProcessor.h"
 
+#include "engine/ParameterLayout.h"
 #include "engine/StateBlock.h"
 #include "presets/FactoryPresets.h"
 
@@ -24,6 +25,10 @@ namespace
     constexpr int maxNameLength = 64;
     constexpr int maxCategoryLength = 32;
     constexpr int maxAuthorLength = 64;
+
+    // Normalised values closer than this are the same value: a continuous parameter's plain
+    // value and its normalised form differ by rounding alone.
+    constexpr float sameValueTolerance = 1.0e-6f;
 
     // The tree takes a parameter's value from any child carrying its id, whatever the
     // child's tag, so a non-finite value is dropped from those children too.
@@ -95,10 +100,7 @@ void TopazWrenProcessor::setCurrentProgram (int index)
     if (mm != nullptr && mm->isThisTheMessageThread())
     {
         if (index < getNumPrograms())
-        {
-            presets.loadFactoryPreset (index);
-            currentProgram = index;
-        }
+            loadProgram (index);
 
         return;
     }
@@ -110,9 +112,42 @@ void TopazWrenProcessor::setCurrentProgram (int index)
 void TopazWrenProcessor::loadFactoryProgram (int index)
 {
     if ((unsigned) index < (unsigned) getNumPrograms())
+        loadProgram (index);
+}
+
+void TopazWrenProcessor::loadProgram (int index)
+{
+    const juce::ScopedLock hold (soundChangeLock);
+    presets.loadFactoryPreset (index);
+    currentProgram = index;
+}
+
+// A restored state replaces whatever was requested before it: a program change or
+// controller values still waiting for the message thread would otherwise land on top of it.
+void TopazWrenProcessor::dropPendingChanges()
+{
+    pendingProgram.store (-1);
+
+    for (auto& pending : pendingCC)
+        pending.store (-1);
+}
+
+// A bool keeps the unrounded value a host sent, and the tree leaves a parameter alone when the
+// restored value rounds to the same step, so the host would read its own value back. Each
+// parameter is made to report exactly the value the state gave it.
+void TopazWrenProcessor::reportRestoredValues()
+{
+    for (size_t i = 0; i < rawParams.size(); ++i)
     {
-        presets.loadFactoryPreset (index);
-        currentProgram = index;
+        auto* parameter = apvts.getParameter (ParameterIds::inLayoutOrder[i]);
+
+        if (parameter == nullptr || rawParams[i] == nullptr)
+            continue;
+
+        const auto restored = parameter->convertTo0to1 (rawParams[i]->load());
+
+        if (std::abs (parameter->getValue() - restored) > sameValueTolerance)
+            parameter->setValueNotifyingHost (restored);
     }
 }
 
@@ -148,7 +183,12 @@ void TopazWrenProcessor::setStateInformation (const void* data, int sizeInBytes)
     const auto numPrograms = getNumPrograms();
     const auto index = juce::jlimit (0, numPrograms - 1, (int) newTree.getProperty (programId, 0));
 
+    ++restoresWaiting;
+    const juce::ScopedLock holdSound (soundChangeLock);
+    dropPendingChanges();
+    --restoresWaiting;
     apvts.replaceState (newTree);
+    reportRestoredValues();
 
     PresetInfo info;
     info.factoryIndex = (int) newTree.getProperty (presetFactoryId, newTree.hasProperty (presetNameId) ? -1 : index);

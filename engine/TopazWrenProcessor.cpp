@@ -324,6 +324,7 @@ void TopazWrenProcessor::snapshotParameters()
 
 void TopazWrenProcessor::handleAsyncUpdate()
 {
+    const juce::ScopedLock hold (soundChangeLock);
     applyPendingControllers();
     applyPendingProgram();
 }
@@ -341,13 +342,14 @@ void TopazWrenProcessor::applyPendingControllers()
 
 void TopazWrenProcessor::applyPendingProgram()
 {
+    // A restore that began while this update ran supersedes the request; it drops it itself.
+    if (restoresWaiting.load() > 0)
+        return;
+
     const auto program = pendingProgram.exchange (-1);
 
     if (program >= 0 && program < getNumPrograms())
-    {
-        presets.loadFactoryPreset (program);
-        currentProgram = program;
-    }
+        loadProgram (program);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

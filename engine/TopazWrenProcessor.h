@@ -99,6 +99,16 @@ private:
     void publishVoiceActivity();
     void applyPendingControllers();
     void applyPendingProgram();
+    void loadProgram (int index);
+    void dropPendingChanges();
+    void reportRestoredValues();
+
+    // Held while a program load, a controller value from the MIDI input or a state restore
+    // writes the parameters, so none of them lands in the middle of another.
+    juce::CriticalSection soundChangeLock;
+
+    // Restores waiting for the lock to drop what was requested before them.
+    std::atomic<int> restoresWaiting { 0 };
 
     // Plain default of each parameter, in layout order: what the engine gets for a value
     // that is not a finite number.

@@ -49,27 +49,39 @@ namespace Conformance
         return own;
     }
 
-    // A stepped parameter's value as the step it selects: JUCE keeps the unsnapped value a
-    // host sent to a bool, and a state load that selects the same step leaves it alone.
-    inline float effectiveValue (const juce::AudioProcessorParameter& p)
-    {
-        const auto steps = p.getNumSteps();
-        const auto value = p.getValue();
-
-        if (steps < 2 || steps > 1000)
-            return value;
-
-        return (float) juce::roundToInt (value * (float) (steps - 1)) / (float) (steps - 1);
-    }
-
+    // What the host reads back for each of the plug-in's parameters, as it is.
     inline std::vector<float> parameterValues (juce::AudioPluginInstance& plugin)
     {
         std::vector<float> values;
 
         for (auto* p : ownParameters (plugin))
-            values.push_back (effectiveValue (*p));
+            values.push_back (p->getValue());
 
         return values;
+    }
+
+    inline bool isStepped (const juce::AudioProcessorParameter& p)
+    {
+        return p.getNumSteps() >= 2 && p.getNumSteps() <= 1000;
+    }
+
+    // A value as a host's automation or generic slider sends it: for an on/off or choice
+    // parameter it lies between its steps, rounding up or down to a random one.
+    inline float hostValue (const juce::AudioProcessorParameter& p, juce::Random& random)
+    {
+        if (! isStepped (p))
+            return fuzzValue (random);
+
+        const auto stepSize = 1.0f / (float) (p.getNumSteps() - 1);
+        const auto step = (float) random.nextInt (p.getNumSteps());
+        const auto offset = (random.nextFloat() - 0.5f) * 0.9f;
+        return juce::jlimit (0.0f, 1.0f, (step + offset) * stepSize);
+    }
+
+    inline void sendHostValues (juce::AudioPluginInstance& plugin, juce::Random& random)
+    {
+        for (auto* p : ownParameters (plugin))
+            p->setValueNotifyingHost (hostValue (*p, random));
     }
 
     inline void randomiseParameters (juce::AudioPluginInstance& plugin, juce::Random& random)

@@ -122,3 +122,125 @@ TEST (ConformanceProgramThreading, EveryProgramFromTheMessageThreadAndAnother)
     EXPECT_TRUE (threadedCheck.clean()) << threadedCheck.summary();
     plugin->releaseResources();
 }
+
+namespace
+{
+    struct SavedSound
+    {
+        juce::MemoryBlock state;
+        std::vector<float> values;
+        int program = 0;
+    };
+
+    // A user's sound, not a factory program: random values saved by one instance, with the
+    // values a fresh one reads back from them.
+    SavedSound makeUserSound (juce::int64 seed)
+    {
+        SavedSound sound;
+        auto source = load();
+        auto reader = load();
+
+        if (source == nullptr || reader == nullptr)
+            return sound;
+
+        juce::Random random (seed);
+        sendHostValues (*source, random);
+        pumpMessages (20);
+        sound.state = getState (*source);
+        setState (*reader, sound.state);
+        pumpMessages (20);
+        sound.values = parameterValues (*reader);
+        sound.program = reader->getCurrentProgram();
+        return sound;
+    }
+
+    // The state's own record (program and preset attributes), without its parameter values.
+    juce::String recordOf (const juce::MemoryBlock& hostState)
+    {
+        auto head = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+        auto* component = head != nullptr ? head->getChildByName ("IComponent") : nullptr;
+
+        if (component == nullptr)
+            return {};
+
+        juce::MemoryBlock block;
+        block.fromBase64Encoding (component->getAllSubText());
+        auto state = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+
+        if (state == nullptr)
+            return {};
+
+        state->deleteAllChildElements();
+        return state->toString (juce::XmlElement::TextFormat().singleLine());
+    }
+
+    // What a host reads back after the restore: the sound's values, its program and the
+    // record in the state it saves.
+    ::testing::AssertionResult holdsSound (juce::AudioPluginInstance& plugin, const SavedSound& sound, int program)
+    {
+        if (! valuesNear (parameterValues (plugin), sound.values))
+            return ::testing::AssertionFailure() << "the sound is not the restored one";
+
+        if (plugin.getCurrentProgram() != sound.program)
+            return ::testing::AssertionFailure() << "program " << plugin.getCurrentProgram() << " instead of the state's";
+
+        if (recordOf (getState (plugin)) != recordOf (sound.state))
+            return ::testing::AssertionFailure() << "the state saved names another sound: " << recordOf (getState (plugin))
+                                                 << " after program " << program;
+
+        return ::testing::AssertionSuccess();
+    }
+}
+
+// The host picks a program and restores a project right after, from its own thread, which
+// is not the plug-in's message thread: the program change still on its way there must not
+// turn the restored sound into the factory program. (The parameter values in the state a
+// host then saves are not compared: JUCE's host replays edits that reached it from the
+// plug-in's message thread before the restore. The processor's own threading tests do.)
+TEST (ConformanceProgramThreading, AStateRestoredAfterAProgramChangeHolds)
+{
+    auto plugin = load (48000.0, 256);
+    ASSERT_NE (plugin, nullptr);
+    const auto sound = makeUserSound (401);
+    ASSERT_EQ (sound.values.size(), (size_t) numPluginParameters);
+
+    for (auto program : { 3, 9, 17, 30, 44, 55 })
+    {
+        plugin->setCurrentProgram (program);
+        setState (*plugin, sound.state);
+        pumpMessages (100);
+        EXPECT_TRUE (holdsSound (*plugin, sound, program));
+    }
+}
+
+// The same, round after round, with the message loop running in between and the plug-in's
+// own message thread running all along.
+TEST (ConformanceProgramThreading, RestoresAfterProgramChangesRoundAfterRound)
+{
+    auto plugin = load (48000.0, 256);
+    ASSERT_NE (plugin, nullptr);
+    const SavedSound sounds[] = { makeUserSound (411), makeUserSound (412) };
+    ASSERT_EQ (sounds[1].values.size(), (size_t) numPluginParameters);
+
+    constexpr int rounds = 300;
+    int replaced = 0;
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        const auto& sound = sounds[round % 2];
+        const auto program = 1 + round % (numFactoryPrograms - 1);
+        plugin->setCurrentProgram (program);
+        setState (*plugin, sound.state);
+
+        // Time for a program change still under way to show.
+        pumpMessages (4);
+        const auto held = holdsSound (*plugin, sound, program);
+        replaced += held ? 0 : 1;
+        EXPECT_TRUE (held) << "round " << round;
+
+        if (replaced > 3)
+            break;
+    }
+
+    EXPECT_EQ (replaced, 0);
+}

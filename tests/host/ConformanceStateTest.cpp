@@ -14,8 +14,6 @@ namespace
             EXPECT_NEAR (actual[i], expected[i], 1e-4f) << params[i]->getName (64);
     }
 
-    // The host keeps the unsnapped value it last sent; a state load makes it read the
-    // plug-in's own values back, which is what a restored state must reproduce.
     std::vector<float> valuesAsRestored (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& state)
     {
         setState (plugin, state);
@@ -29,29 +27,32 @@ namespace
     }
 }
 
-// The validator's state test: save, randomise everything, restore, save again.
-TEST (ConformanceState, RestoringASavedStateUndoesRandomisation)
+// The validator's state test at its strictest: whatever the host sent before, on/off and
+// choice values between their steps included, a restored state reads back parameter for
+// parameter as saved, and saves the same block again.
+TEST (ConformanceState, EveryParameterReadsBackAsTheRestoredState)
 {
     auto plugin = load();
     ASSERT_NE (plugin, nullptr);
     plugin->prepareToPlay (48000.0, 512);
 
-    juce::Random random (31);
+    // Only ever given states, never values of the host's, so it reads back exactly the steps
+    // a state holds: what each saved state's values are.
+    auto reference = load();
+    ASSERT_NE (reference, nullptr);
 
-    for (int round = 0; round < 5; ++round)
+    for (int seed = 0; seed < 12; ++seed)
     {
-        SCOPED_TRACE ("round " + std::to_string (round));
+        SCOPED_TRACE ("seed " + std::to_string (seed));
+        juce::Random random (300 + seed);
 
-        // Start each round from a different sound, so more than the defaults get saved.
-        randomiseParameters (*plugin, random);
+        sendHostValues (*plugin, random);
         pumpMessages (20);
-
         const auto saved = getState (*plugin);
         ASSERT_GT (saved.getSize(), 0u);
-        const auto savedValues = valuesAsRestored (*plugin, saved);
-        EXPECT_TRUE (sameBytes (getState (*plugin), saved)) << "saving twice gives different states";
+        const auto savedValues = valuesAsRestored (*reference, saved);
 
-        randomiseParameters (*plugin, random);
+        sendHostValues (*plugin, random);
         pumpMessages (20);
         setState (*plugin, saved);
         pumpMessages (20);

@@ -200,3 +200,50 @@ TEST (ProgramThreading, ProgramsFromEveryThreadWhileRendering)
     const auto faults = parameterFaults (processor);
     EXPECT_TRUE (faults.empty()) << faults;
 }
+
+TEST (ProgramThreading, RestoresAfterProgramChangesFromAHostThread)
+{
+    RunningProcessor running;
+    auto& processor = running.processor;
+
+    std::vector<juce::MemoryBlock> states;
+    std::vector<std::vector<float>> soundOfState;
+
+    for (int seed = 0; seed < 2; ++seed)
+    {
+        TopazWrenProcessor source;
+        juce::Random random (230 + seed);
+        randomiseParameters (source, random);
+        states.push_back (stateOf (source));
+
+        TopazWrenProcessor reader;
+        setState (reader, states.back());
+        soundOfState.push_back (plainValues (reader));
+    }
+
+    std::atomic<int> replaced { 0 };
+
+    // Each round a program change, then a restore, from the same host thread; this (the
+    // message) thread delivers the update meanwhile, and once a marker posted after the
+    // restore has arrived, whatever the update did has happened.
+    auto host = [&] (const std::atomic<bool>&)
+    {
+        for (int round = 0; round < 300; ++round)
+        {
+            const auto which = (size_t) round % states.size();
+            processor.setCurrentProgram (1 + round % (processor.getNumPrograms() - 1));
+            setState (processor, states[which]);
+
+            juce::WaitableEvent delivered;
+            juce::MessageManager::callAsync ([&delivered] { delivered.signal(); });
+            delivered.wait (5000);
+
+            if (plainValues (processor) != soundOfState[which] || processor.getCurrentProgram() != 0)
+                ++replaced;
+        }
+    };
+
+    const auto check = running.runWith (3000, { host });
+    EXPECT_TRUE (check.clean()) << check.summary();
+    EXPECT_EQ (replaced.load(), 0) << "restores replaced by a program change requested before them";
+}

@@ -374,3 +374,71 @@ TEST (PluginState, ProgramChangesFromOtherThreadsArriveOnTheMessageThread)
     EXPECT_EQ (harness.processor->getCurrentProgram(), 3);
     EXPECT_EQ (harness.processor->presets.getCurrentPreset().name, "Facet Lead");
 }
+
+// A host's slider leaves an on/off parameter between its steps; a state that selects the
+// same step must still make it read back exactly as the state holds it.
+TEST (PluginState, OnOffValuesBetweenStepsReadBackAsTheState)
+{
+    struct Case { const char* id; float hostValue; const char* stateValue; float expected; };
+    const Case cases[] = {
+        { "sync", 0.46f, "0", 0.0f },     { "ring", 0.46f, "0", 0.0f },     { "lfo_sync", 0.3f, "0", 0.0f },
+        { "sync", 0.7f, "1", 1.0f },      { "ring", 0.51f, "1", 1.0f },     { "lfo_sync", 0.99f, "1", 1.0f },
+        { "sync", 0.46f, "1", 1.0f },     { "lfo_sync", 0.7f, "0", 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.id) + " from " + juce::String (c.hostValue));
+        TopazWrenProcessor processor;
+        auto* parameter = processor.apvts.getParameter (c.id);
+        parameter->setValueNotifyingHost (c.hostValue);
+
+        loadState (processor, makeState ({}, { { c.id, c.stateValue } }));
+        EXPECT_EQ (parameter->getValue(), c.expected);
+        EXPECT_EQ (processor.apvts.state.getChildWithProperty ("id", c.id).getProperty ("value").toString(),
+                   c.stateValue);
+    }
+}
+
+// Program changes and controller values still waiting for the message thread when a state
+// is restored are dropped: the restored sound is what remains.
+TEST (PluginState, ARestoreSupersedesChangesRequestedBeforeIt)
+{
+    TopazWrenProcessor source;
+    setPlain (source, "cutoff", 1234.0f);
+    setPlain (source, "master", 0.25f);
+    const auto block = saveState (source);
+
+    for (auto program : { 3, 30, 55 })
+    {
+        SCOPED_TRACE ("program " + std::to_string (program));
+        TopazWrenProcessor processor;
+        std::thread host ([&] { processor.setCurrentProgram (program); loadState (processor, block); });
+        host.join();
+
+        deliverAsyncUpdate (processor);
+        EXPECT_EQ (processor.getCurrentProgram(), 0);
+        EXPECT_EQ (processor.presets.getCurrentPreset().name, "Topaz Init");
+        EXPECT_NEAR (plain (processor, "cutoff"), 1234.0f, 0.1f);
+        EXPECT_TRUE (processor.presets.undoHistory.empty());
+        EXPECT_EQ (saveState (processor), block);
+    }
+
+    // Captured from the MIDI input: a program change and a controller move (CC 7, master).
+    ProcessorHarness harness;
+    harness.addEvent (juce::MidiMessage::programChange (1, 3));
+    harness.addEvent (juce::MidiMessage::controllerEvent (1, 7, 127));
+    harness.render (128);
+    loadState (*harness.processor, block);
+    deliverAsyncUpdate (*harness.processor);
+
+    EXPECT_EQ (harness.processor->getCurrentProgram(), 0);
+    EXPECT_NEAR (plain (*harness.processor, "master"), 0.25f, 1e-4f);
+    EXPECT_NEAR (plain (*harness.processor, "cutoff"), 1234.0f, 0.1f);
+
+    // A request made after the restore still arrives.
+    harness.addEvent (juce::MidiMessage::programChange (1, 3));
+    harness.render (128);
+    deliverAsyncUpdate (*harness.processor);
+    EXPECT_EQ (harness.processor->getCurrentProgram(), 3);
+}
