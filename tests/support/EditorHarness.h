@@ -334,6 +334,11 @@ namespace EditorTest
             return used;
         }
 
+        // The source of the mouse calls. JUCE's Component::isMouseOver (and so a Button's
+        // state while dragged) reads the real pointer for a mouse, which stays parked away
+        // from the windows; a pen's events carry their own position.
+        juce::MouseInputSource::InputSourceType inputType = juce::MouseInputSource::InputSourceType::mouse;
+
         // Runs the message loop (timers, async updates) for the given time.
         static void pump (int milliseconds)         { TestSupport::pumpMessages (milliseconds); }
 
@@ -373,7 +378,7 @@ namespace EditorTest
         {
             lastPeerPosition = positionInPeer;
             juce::ModifierKeys::currentModifiers = mods;
-            peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, positionInPeer, mods,
+            peer.handleMouseEvent (inputType, positionInPeer, mods,
                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                    nextEventTime());
 
