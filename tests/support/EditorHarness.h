@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/look/TopazLookAndFeel.h"
 #include "support/MessageThreadSupport.h"
 #include "support/ProcessorHarness.h"
 
@@ -15,8 +16,6 @@
 // delivered through the window's peer, as the windowing system would.
 namespace EditorTest
 {
-    using HarnessLookAndFeel = juce::LookAndFeel_V4;
-
     //==============================================================================
     // The event clock, shared by the whole process so times never run backwards between
     // tests: +50 ms per event, +1000 ms before each separate click. JUCE counts a click as
@@ -344,7 +343,7 @@ namespace EditorTest
 
         ProcessorHarness& host()                    { return audio; }
         juce::AudioProcessorEditor* getEditor()     { return editor.get(); }
-        HarnessLookAndFeel& getLookAndFeel()        { return lookAndFeel; }
+        TopazLookAndFeel& getLookAndFeel()        { return lookAndFeel; }
 
     private:
         struct WrapperTypeSetter
@@ -396,7 +395,7 @@ namespace EditorTest
 
         WrapperTypeSetter wrapperSetter;
         ProcessorHarness audio;
-        HarnessLookAndFeel lookAndFeel;
+        TopazLookAndFeel lookAndFeel;
         std::unique_ptr<juce::AudioProcessorEditor> editor;
         std::vector<juce::Component::SafePointer<juce::Component>> mounted;
         juce::Component::SafePointer<juce::Component> lastTarget;
