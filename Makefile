@@ -10,12 +10,10 @@ VST3_BUNDLE = $(BUILD_DIR)/TopazWrenVesper_artefacts/Release/VST3/Topaz Wren Ves
 
 export CCACHE_BASEDIR := $(CURDIR)
 
-# Tests touching the keyboard or tooltips need an X display.
-ifeq ($(DISPLAY),)
+# Every test run gets a virtual X display of its own, even on a desktop: the editor tests
+# move the pointer and take keyboard focus, and must not meet the user's windows.
 WITH_DISPLAY = xvfb-run -a -s "-screen 0 1920x1080x24"
-else
-WITH_DISPLAY =
-endif
+CHECK_DISPLAY = @command -v xvfb-run >/dev/null || { echo "xvfb-run is missing: run make deps"; exit 1; }
 
 .PHONY: deps configure build run test bench install sanitize tsan clean
 
@@ -32,6 +30,7 @@ run: build
 	"$(STANDALONE)"
 
 test: build
+	$(CHECK_DISPLAY)
 	cd $(BUILD_DIR) && $(WITH_DISPLAY) ctest --output-on-failure --parallel $(JOBS) --timeout 600
 
 bench: build
@@ -59,6 +58,7 @@ sanitize: deps
 	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOPAZ_SANITIZE=ON \
 		-DTOPAZ_BUILD_PLUGIN=OFF -DTOPAZ_BUILD_BENCH=OFF
 	@CCACHE_NOHASHDIR=1 cmake --build $(SANITIZE_DIR) --parallel $(JOBS)
+	$(CHECK_DISPLAY)
 	cd $(SANITIZE_DIR) && $(SANITIZE_ENV) $(WITH_DISPLAY) ctest --output-on-failure --parallel $(JOBS) --timeout 900
 
 # The threading tests (suites named *Threading) under ThreadSanitizer.
@@ -66,6 +66,7 @@ tsan: deps
 	@cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOPAZ_TSAN=ON \
 		-DTOPAZ_BUILD_PLUGIN=OFF -DTOPAZ_BUILD_BENCH=OFF
 	@CCACHE_NOHASHDIR=1 cmake --build $(TSAN_DIR) --parallel $(JOBS)
+	$(CHECK_DISPLAY)
 	cd $(TSAN_DIR) && $(TSAN_ENV) $(WITH_DISPLAY) ctest --output-on-failure --parallel $(JOBS) --timeout 900 \
 		--tests-regex 'Threading\.'
 

@@ -1,10 +1,11 @@
-# Unit and integration tests (one binary over the shared-code library) and the host-side
-# test, which loads the built VST3 bundle through JUCE's own VST3 hosting.
+# Unit and integration tests (one binary over the shared-code library), the editor tests
+# (a second binary, run on an X display), and the host-side test, which loads the built
+# VST3 bundle through JUCE's own VST3 hosting.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
 file(GLOB_RECURSE TOPAZ_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
-list(FILTER TOPAZ_TEST_SOURCES EXCLUDE REGEX "/tests/host/")
+list(FILTER TOPAZ_TEST_SOURCES EXCLUDE REGEX "/tests/(host|editor)/")
 
 add_executable(topaz_tests ${TOPAZ_TEST_SOURCES})
 target_include_directories(topaz_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
@@ -12,6 +13,32 @@ target_link_libraries(topaz_tests PRIVATE topaz_shared_code_headers GTest::gtest
 gtest_discover_tests(topaz_tests
     DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "TOPAZ_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures")
+
+# Editor tests: failed pixel checks leave their images beside LastTest.log. Suites that rely
+# on the display's real input focus or XTest (names ending in XTest, or containing Focus)
+# run alone, since every test process shares one display.
+set(TOPAZ_TEST_ARTIFACTS "${CMAKE_BINARY_DIR}/Testing/Temporary")
+set(TOPAZ_EDITOR_TEST_ENVIRONMENT
+    "TOPAZ_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures;TOPAZ_TEST_ARTIFACTS=${TOPAZ_TEST_ARTIFACTS}")
+set(TOPAZ_DISPLAY_BOUND_TESTS "*XTest.*:*Focus*")
+
+file(GLOB_RECURSE TOPAZ_EDITOR_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/editor/*.cpp)
+
+add_executable(topaz_editor_tests ${TOPAZ_EDITOR_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/tests/TestMain.cpp)
+target_include_directories(topaz_editor_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_compile_definitions(topaz_editor_tests PRIVATE
+    TOPAZ_DEFAULT_ARTIFACTS="${TOPAZ_TEST_ARTIFACTS}"
+    TOPAZ_PROJECT_VERSION="${PROJECT_VERSION}")
+find_package(X11 REQUIRED)
+target_link_libraries(topaz_editor_tests PRIVATE topaz_shared_code_headers GTest::gtest X11::X11)
+gtest_discover_tests(topaz_editor_tests
+    DISCOVERY_TIMEOUT 120
+    TEST_FILTER "-${TOPAZ_DISPLAY_BOUND_TESTS}"
+    PROPERTIES ENVIRONMENT "${TOPAZ_EDITOR_TEST_ENVIRONMENT}")
+gtest_discover_tests(topaz_editor_tests
+    DISCOVERY_TIMEOUT 120
+    TEST_FILTER "${TOPAZ_DISPLAY_BOUND_TESTS}"
+    PROPERTIES ENVIRONMENT "${TOPAZ_EDITOR_TEST_ENVIRONMENT}" RUN_SERIAL TRUE)
 
 if(TOPAZ_BUILD_PLUGIN)
     file(GLOB TOPAZ_HOST_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/host/*.cpp)

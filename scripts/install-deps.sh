@@ -10,7 +10,8 @@ packages=(
   libflac-dev libvorbis-dev libogg-dev
   libasound2-dev libjack-jackd2-dev
   libfreetype-dev libfontconfig1-dev
-  libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev libxrender-dev
+  libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev libxrender-dev libxtst-dev
+  fonts-dejavu-core
   libcurl4-openssl-dev
   xvfb xauth
 )
