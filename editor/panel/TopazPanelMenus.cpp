@@ -37,24 +37,10 @@ void TopazPanel::showRollMenu()
 
 void TopazPanel::showMenuShield()
 {
-    menuShield.stopTimer();
-    menuShield.releasePending = false;
-    menuShield.setBounds (getLocalBounds());
-    menuShield.setVisible (true);
-    menuShield.toFront (false);
+    menuShield.cover (getLocalBounds());
 }
 
 void TopazPanel::releaseMenuShield()
 {
-    if (juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown())
-    {
-        menuShield.releasePending = true;
-        menuShield.buttonsUpSince = 0;
-        menuShield.startTimer (20);
-        return;
-    }
-
-    menuShield.stopTimer();
-    menuShield.releasePending = false;
-    menuShield.setVisible (false);
+    menuShield.release();
 }
