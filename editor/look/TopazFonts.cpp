@@ -8,7 +8,13 @@ namespace
 {
 juce::Typeface::Ptr loadTypeface (const char* data, int size)
 {
-    return juce::Typeface::createSystemTypefaceFor (data, static_cast<size_t> (size));
+    auto typeface = juce::Typeface::createSystemTypefaceFor (data, static_cast<size_t> (size));
+
+    // A typeface keeps the glyphs it has loaded. Loading one here makes JUCE's leak
+    // counters for glyphs and paths exist before the table, so they outlive it at exit.
+    juce::Path outline;
+    typeface->getOutlineForGlyph ('A', outline);
+    return typeface;
 }
 
 // Made once, from the font bytes (never by family name: the files' name tables do not
