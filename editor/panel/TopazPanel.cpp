@@ -116,7 +116,9 @@ void TopazPanel::addKeyboard()
     keyboard.clearKeyMappings();
     keyboard.keyLabel = [this] (int note) { return computerKeyLabel (note); };
     keyboard.setBounds (26, 712, 1268, 142);
-    keyboard.setAvailableRange (24, 108);
+    // JUCE 7 draws a keyboard without scroll buttons from the start of its range, so the
+    // range starts at the lowest visible key: 36 white keys from C2 fill the width.
+    keyboard.setAvailableRange (36, 108);
     keyboard.setKeyWidth (1268.0f / 36.0f);
     keyboard.setLowestVisibleKey (36);
     keyboard.setScrollButtonsVisible (false);

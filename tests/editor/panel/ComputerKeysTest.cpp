@@ -239,6 +239,9 @@ TEST (ComputerKeys, HeldKeysStopWhenThePanelGoes)
 
     {
         TopazPanel panel (processor);
+        processor.keyboardState.noteOn (1, 48, 0.5f);
+        processor.keyboardState.noteOn (1, 53, 0.5f);
+        log.events.clear();
         panel.heldComputerKeys = { { 0, 48 }, { 5, 53 } };
     }
 

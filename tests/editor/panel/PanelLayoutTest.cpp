@@ -194,22 +194,21 @@ TEST (PanelLayout, OtherChildrenCardsAndTitleAfterTheShift)
     EXPECT_FALSE (panel.menuShield.isVisible());
     EXPECT_TRUE (panel.backdrop.getCachedComponentImage() != nullptr);
 
-    // Child order: tooltips, backdrop, twelve controls, scope, the other controls, the
-    // preset row, the shield, the switch, the keyboard, and the strip last.
+    // Child order: backdrop, twelve controls, scope, the other controls, the preset row, the
+    // shield, the switch, the keyboard, the strip; the tooltip window stays on top.
     const auto& children = panel.getChildren();
-    ASSERT_EQ (children.size(), 2 + 46 + 1 + 5 + 4);
-    EXPECT_EQ (children[0], &panel.tooltipWindow);
-    EXPECT_EQ (children[1], &panel.backdrop);
-    EXPECT_EQ (children[13], panel.controls[11].get());
-    EXPECT_EQ (children[14], &panel.scope);
-    EXPECT_EQ (children[15], panel.controls[12].get());
-    EXPECT_EQ (children[48], panel.controls[45].get());
+    ASSERT_EQ (children.size(), 1 + 46 + 1 + 5 + 4 + 1);
+    EXPECT_EQ (children[0], &panel.backdrop);
+    EXPECT_EQ (children[12], panel.controls[11].get());
+    EXPECT_EQ (children[13], &panel.scope);
+    EXPECT_EQ (children[14], panel.controls[12].get());
+    EXPECT_EQ (children[47], panel.controls[45].get());
 
     const juce::Component* tail[] = { &panel.presetBox, &panel.prevButton, &panel.nextButton, &panel.diceButton,
                                       &panel.saveButton, &panel.menuShield, &panel.keyModeSwitch, &panel.keyboard,
-                                      &panel.menuStrip };
+                                      &panel.menuStrip, &panel.tooltipWindow };
     for (size_t i = 0; i < std::size (tail); ++i)
-        EXPECT_EQ (children[49 + (int) i], tail[i]) << "tail child " << i;
+        EXPECT_EQ (children[48 + (int) i], tail[i]) << "tail child " << i;
 
     struct Card { juce::Rectangle<float> area; const char* title; };
     const Card cards[] = {
@@ -245,11 +244,16 @@ TEST (PanelLayout, TextsAndKeyboardSetUp)
     EXPECT_EQ (panel.nextButton.getButtonText(), ">");
     EXPECT_EQ (panel.presetBox.getNumItems(), 0);
 
-    EXPECT_EQ (panel.keyboard.getRangeStart(), 24);
-    EXPECT_EQ (panel.keyboard.getRangeEnd(), 108);
-    EXPECT_FLOAT_EQ (panel.keyboard.getKeyWidth(), 1268.0f / 36.0f);
-    EXPECT_EQ (panel.keyboard.getLowestVisibleKey(), 36);
-    EXPECT_EQ (panel.keyboard.getOctaveForMiddleC(), 4);
+    // 36 white keys from C2 to C7 fill the keyboard.
+    auto& keyboard = panel.keyboard;
+    EXPECT_FLOAT_EQ (keyboard.getKeyWidth(), 1268.0f / 36.0f);
+    EXPECT_EQ (keyboard.getLowestVisibleKey(), 36);
+    EXPECT_EQ (keyboard.getNoteAndVelocityAtPosition ({ 1.0f, 138.0f }).note, 36);
+    EXPECT_EQ (keyboard.getNoteAndVelocityAtPosition ({ 1267.0f, 138.0f }).note, 96);
+    EXPECT_EQ (keyboard.getOctaveForMiddleC(), 4);
+
+    for (auto* scrollButton : findAll<juce::Button> (keyboard))
+        EXPECT_FALSE (scrollButton->isVisible());
 
     // JUCE's own computer-key mapping is gone: 'a' on the keyboard component plays nothing.
     EXPECT_FALSE (panel.keyboard.keyPressed (juce::KeyPress ('a')));
@@ -257,24 +261,27 @@ TEST (PanelLayout, TextsAndKeyboardSetUp)
 
 TEST (PanelFocus, ClicksOnControlsLeaveTheFocusOnThePanel)
 {
+    {
+        // As built, nothing inside the panel takes the focus; the panel itself does.
+        EditorHarness bare (EditorHarness::Editor::none);
+        TopazPanel built (bare.processor());
+        EXPECT_TRUE (built.getWantsKeyboardFocus());
+
+        std::function<void (juce::Component&)> expectNoFocusTaking = [&] (juce::Component& c)
+        {
+            for (auto* child : c.getChildren())
+            {
+                EXPECT_FALSE (child->getWantsKeyboardFocus()) << typeid (*child).name();
+                EXPECT_FALSE (child->getMouseClickGrabsKeyboardFocus()) << typeid (*child).name();
+                expectNoFocusTaking (*child);
+            }
+        };
+        expectNoFocusTaking (built);
+    }
+
     MountedPanel mounted;
     auto& panel = mounted.panel;
     auto& harness = mounted.harness;
-
-    // Nothing inside the panel takes the focus, the panel itself does.
-    EXPECT_TRUE (panel.getWantsKeyboardFocus());
-
-    std::function<void (juce::Component&)> expectNoFocusTaking = [&] (juce::Component& c)
-    {
-        for (auto* child : c.getChildren())
-        {
-            EXPECT_FALSE (child->getWantsKeyboardFocus()) << child->getName();
-            EXPECT_FALSE (child->getMouseClickGrabsKeyboardFocus()) << child->getName();
-            expectNoFocusTaking (*child);
-        }
-    };
-    expectNoFocusTaking (panel);
-
     ASSERT_TRUE (harness.focus (panel));
 
     struct Target { const char* what; juce::Component& component; juce::Point<float> at; };
@@ -284,6 +291,7 @@ TEST (PanelFocus, ClicksOnControlsLeaveTheFocusOnThePanel)
         { "knob", knob, knob.getLocalBounds().getCentre().toFloat() },
         { "selector", selector, selector.getLocalBounds().getCentre().toFloat().translated (0, 10) },
         { "button", panel.nextButton, { 19, 19 } },
+        { "preset box", panel.presetBox, { 100, 19 } },
         { "keyboard", panel.keyboard, { 100, 120 } },
     };
 

@@ -49,7 +49,9 @@ TEST (PanelRollMenu, DiceRightClickShowsTheMenuAndShieldAndNeverRolls)
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1) << "the roll menu is open";
     EXPECT_TRUE (panel.menuShield.isVisible());
     EXPECT_EQ (panel.menuShield.getBounds(), panel.getLocalBounds());
-    EXPECT_EQ (panel.getChildren().getLast(), &panel.menuShield) << "the shield lies over everything";
+    const auto& children = panel.getChildren();
+    EXPECT_EQ (children[children.indexOf (&panel.tooltipWindow) - 1], &panel.menuShield)
+        << "the shield lies over everything but the tooltips";
 
     // Dismissed without a choice: the shield goes, nothing rolls.
     juce::PopupMenu::dismissAllActiveMenus();
