@@ -22,11 +22,12 @@ namespace
         return reader.apvts.getParameter (parameterId)->getValue();
     }
 
+    // The window's own children only: an editor may carry a corner of its own.
     template <typename ChildType>
-    bool hasDescendant (juce::Component& root)
+    bool hasChildOfType (juce::Component& parent)
     {
-        for (auto* child : root.getChildren())
-            if (dynamic_cast<ChildType*> (child) != nullptr || hasDescendant<ChildType> (*child))
+        for (auto* child : parent.getChildren())
+            if (dynamic_cast<ChildType*> (child) != nullptr)
                 return true;
 
         return false;
@@ -55,7 +56,7 @@ TEST (StandaloneApp, WindowTitleLookAndHooksWhileRunning)
         EXPECT_TRUE (window.isUsingNativeTitleBar());
         EXPECT_TRUE (window.isResizable());
         EXPECT_TRUE (window.isVisible());
-        EXPECT_FALSE (hasDescendant<juce::ResizableCornerComponent> (window)) << "no resize corner";
+        EXPECT_FALSE (hasChildOfType<juce::ResizableCornerComponent> (window)) << "no resize corner";
         EXPECT_NE (dynamic_cast<TopazLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
         EXPECT_EQ (running.processor().wrapperType, juce::AudioProcessor::wrapperType_Standalone);
 
