@@ -1,4 +1,4 @@
-#include "OverlayTestSupport.h"
+#include "support/PanelFixture.h"
 
 #include "editor/overlays/MessageDialog.h"
 
