@@ -18,7 +18,7 @@ struct PanelFixture
         harness.mount (*panel, 1320, 908);
     }
 
-    ~PanelFixture()
+    virtual ~PanelFixture()
     {
         panel.reset();
         setAuthorPreference ({});
