@@ -331,3 +331,47 @@ TEST (FileMenu, ResultsAndWhatTheyDo)
     f.panel->handleFileMenuResult (0);
     EXPECT_EQ (f.panel->menuStrip.activeItem, 1);
 }
+
+TEST (PresetMenusShown, BrowserOpensFromTheBoxAndADismissOnlyClearsItsState)
+{
+    MenusFixture f;
+    const auto before = f.presets().getCurrentPreset().name;
+
+    f.harness.click (f.panel->presetBox, { 40, 19 });
+    EditorHarness::pump (50);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1) << "the browser is open";
+    EXPECT_TRUE (f.panel->presetBox.isPopupActive());
+    EXPECT_TRUE (f.panel->menuShield.isVisible());
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_TRUE (TestSupport::pumpUntil ([&] { return ! f.panel->menuShield.isVisible(); }, 2000));
+    EXPECT_FALSE (f.panel->presetBox.isPopupActive());
+    EXPECT_EQ (f.presets().getCurrentPreset().name, before);
+    EXPECT_EQ (f.panel->activeOverlay, nullptr);
+}
+
+TEST (PresetMenusShown, FileMenuMarksFileWhileOpen)
+{
+    MenusFixture f;
+    f.panel->showFileMenu();
+    EditorHarness::pump (50);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1) << "the FILE menu is open";
+    EXPECT_EQ (f.panel->menuStrip.activeItem, 0);
+    EXPECT_TRUE (f.panel->menuShield.isVisible());
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_TRUE (TestSupport::pumpUntil ([&] { return ! f.panel->menuShield.isVisible(); }, 2000));
+    EXPECT_EQ (f.panel->menuStrip.activeItem, -1);
+}
+
+TEST (PresetMenusShown, AResultAfterThePanelIsGoneDoesNothing)
+{
+    MenusFixture f;
+    f.panel->showFileMenu();
+    f.panel->showPresetBrowser();
+    f.panel.reset();
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    EditorHarness::pump (100);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+}
