@@ -321,6 +321,16 @@ TEST (FileMenu, ResultsAndWhatTheyDo)
     EXPECT_EQ (opened.folders, (juce::StringArray { f.presetFolder().getFullPathName(),
                                                     getUserDataFolder ("Recordings").getFullPathName() }));
 
+    // Even a dismissed FILE menu refreshes the name; a dismissed browser leaves it.
+    f.reset();
+    f.panel->updatePresetName();
+    auto* cutoff = f.presets().apvts.getParameter ("cutoff");
+    cutoff->setValueNotifyingHost (cutoff->getValue() > 0.5f ? 0.1f : 0.9f);
+    f.panel->handlePresetBrowserResult (0, {});
+    EXPECT_FALSE (f.panel->presetBox.getText().endsWith (" *"));
+    f.panel->handleFileMenuResult (0);
+    EXPECT_TRUE (f.panel->presetBox.getText().endsWith (" *"));
+
     // Undo goes back to the sound before the last load and names it.
     f.reset();
     f.panel->handleFileMenuResult (3);
