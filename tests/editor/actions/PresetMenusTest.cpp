@@ -342,7 +342,9 @@ TEST (FileMenu, ResultsAndWhatTheyDo)
     EXPECT_EQ (f.panel->menuStrip.activeItem, 1);
 }
 
-TEST (PresetMenusShown, BrowserOpensFromTheBoxAndADismissOnlyClearsItsState)
+// An open popup menu closes itself when another window takes the display's focus, so these
+// run alone (the suite name holds "Focus").
+TEST (PresetMenusShownFocus, BrowserOpensFromTheBoxAndADismissOnlyClearsItsState)
 {
     MenusFixture f;
     const auto before = f.presets().getCurrentPreset().name;
@@ -360,7 +362,7 @@ TEST (PresetMenusShown, BrowserOpensFromTheBoxAndADismissOnlyClearsItsState)
     EXPECT_EQ (f.panel->activeOverlay, nullptr);
 }
 
-TEST (PresetMenusShown, FileMenuMarksFileWhileOpen)
+TEST (PresetMenusShownFocus, FileMenuMarksFileWhileOpen)
 {
     MenusFixture f;
     f.panel->showFileMenu();
@@ -374,7 +376,7 @@ TEST (PresetMenusShown, FileMenuMarksFileWhileOpen)
     EXPECT_EQ (f.panel->menuStrip.activeItem, -1);
 }
 
-TEST (PresetMenusShown, AResultAfterThePanelIsGoneDoesNothing)
+TEST (PresetMenusShownFocus, AResultAfterThePanelIsGoneDoesNothing)
 {
     MenusFixture f;
     f.panel->showFileMenu();
