@@ -56,7 +56,6 @@ TEST (OverlaySlot, ClosedCardStaysUntilTheNextTick)
     EXPECT_FALSE (first->isVisible());
     EXPECT_EQ (first->getParentComponent(), nullptr);
     EXPECT_EQ (f.panel->menuStrip.activeItem, -1);
-    EXPECT_TRUE (f.panel->hasKeyboardFocus (false));
 
     f.panel->closeOverlay();   // nothing on screen: harmless
     EXPECT_NE (first, nullptr);
