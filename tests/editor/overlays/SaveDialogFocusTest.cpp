@@ -29,22 +29,27 @@ namespace
             return dialog;
         }
 
-        bool type (const juce::String& text)
+        // Keys typed into the field. Focus events of the display can arrive late and move the
+        // focus, so it is taken again first; taking it selects the whole text, so the caret
+        // goes to the end unless the test types over the selection.
+        void type (juce::TextEditor& field, const juce::String& text, bool atEnd = true)
         {
-            auto used = true;
+            ASSERT_TRUE (harness.focus (field));
+
+            if (atEnd)
+                field.moveCaretToEnd();
 
             for (auto c : text)
-                used = harness.keyPress (*panel, juce::KeyPress (c, {}, c)) && used;
+                harness.keyPress (*panel, juce::KeyPress (c, {}, c));
 
             EditorHarness::pump (20);
-            return used;
         }
 
-        bool press (int keyCode, juce::ModifierKeys mods = {})
+        void press (juce::TextEditor& field, int keyCode)
         {
-            const auto used = harness.keyPress (*panel, juce::KeyPress (keyCode, mods, 0));
+            ASSERT_TRUE (harness.focus (field));
+            harness.keyPress (*panel, juce::KeyPress (keyCode, {}, 0));
             EditorHarness::pump (20);
-            return used;
         }
 
         juce::StringArray saved;
@@ -67,13 +72,12 @@ TEST (SaveDialogFocus, NameIsFocusedAndSelectedSoTypingReplacesIt)
     expectColourNear (image, name.getCentreX(), name.getY() + 1, Palette::coral, "focused outline is 2 thick", 6);
     expectColourNear (image, author.getCentreX(), author.getY(), Palette::bronze, "outline", 6);
 
-    f.type ("Dusk");
+    f.type (dialog.nameField, "Dusk", false);
     EXPECT_EQ (dialog.nameField.getText(), "Dusk");
 
     // The 65th character is refused.
     dialog.nameField.setText (juce::String::repeatedString ("x", 63), false);
-    dialog.nameField.moveCaretToEnd();
-    f.type ("yz");
+    f.type (dialog.nameField, "yz");
     EXPECT_EQ (dialog.nameField.getText(), juce::String::repeatedString ("x", 63) + "y");
 }
 
@@ -84,19 +88,16 @@ TEST (SaveDialogFocus, TypingLeavesReplaceAndReturnInAuthorSaves)
     auto& dialog = f.openSaveDialog ("Dusk");
     ASSERT_TRUE (TestSupport::pumpUntil ([&] { return dialog.nameField.hasKeyboardFocus (false); }, 2000));
 
-    f.press (juce::KeyPress::returnKey);
+    f.press (dialog.nameField, juce::KeyPress::returnKey);
     ASSERT_EQ (dialog.saveButton.getButtonText(), "REPLACE");
 
-    dialog.nameField.moveCaretToEnd();
-    f.type ("s");
+    f.type (dialog.nameField, "s");
     EXPECT_EQ (dialog.saveButton.getButtonText(), "SAVE");
     EXPECT_FALSE (dialog.replacePending);
     EXPECT_TRUE (dialog.message.isEmpty());
 
-    dialog.authorField.grabKeyboardFocus();
-    ASSERT_TRUE (dialog.authorField.hasKeyboardFocus (false));
-    f.type (" Ann ");
-    f.press (juce::KeyPress::returnKey);
+    f.type (dialog.authorField, " Ann ");
+    f.press (dialog.authorField, juce::KeyPress::returnKey);
 
     EXPECT_EQ (f.saved, juce::StringArray ("Dusks.twpreset"));
     EXPECT_EQ (PanelFixture::authorPreference(), "Ann");
@@ -110,29 +111,33 @@ TEST (SaveDialogFocus, EscapeInAFieldClosesAndTheKeysPlayAgain)
     std::set<int> down;
     f.panel->isKeyDown = [&down] (int keyCode) { return down.count (keyCode) > 0; };
 
+    const auto note = f.processor().computerKeysBaseNote;
+
     for (auto* field : { "name", "author" })
     {
         auto& dialog = f.openSaveDialog ("Dusk");
         auto& editor = juce::String (field) == "name" ? dialog.nameField : dialog.authorField;
-        editor.grabKeyboardFocus();
-        ASSERT_TRUE (TestSupport::pumpUntil ([&] { return editor.hasKeyboardFocus (false); }, 2000)) << field;
 
         // A play key typed into the field plays nothing.
         down.insert ('a');
-        f.type ("a");
+        f.type (editor, "a");
+        ASSERT_TRUE (f.harness.focus (editor));
         f.panel->getPeer()->handleKeyUpOrDown (true);
-        EXPECT_FALSE (f.processor().keyboardState.isNoteOn (1, f.processor().computerKeysBaseNote)) << field;
+        EXPECT_FALSE (f.processor().keyboardState.isNoteOn (1, note)) << field;
         down.clear();
 
-        f.press (juce::KeyPress::escapeKey);
+        // Escape closes the card and the panel has the keys again at once.
+        f.press (editor, juce::KeyPress::escapeKey);
         EXPECT_EQ (f.panel->activeOverlay, nullptr) << field;
         EXPECT_TRUE (f.panel->hasKeyboardFocus (false)) << field;
-        EXPECT_TRUE (f.saved.isEmpty());
+
+        down.insert ('a');
+        f.panel->getPeer()->handleKeyUpOrDown (true);
+        EXPECT_TRUE (f.processor().keyboardState.isNoteOn (1, note)) << field;
+        down.clear();
+        f.panel->getPeer()->handleKeyUpOrDown (false);
+        EXPECT_FALSE (f.processor().keyboardState.isNoteOn (1, note)) << field;
     }
 
-    down.insert ('a');
-    f.panel->getPeer()->handleKeyUpOrDown (true);
-    EXPECT_TRUE (f.processor().keyboardState.isNoteOn (1, f.processor().computerKeysBaseNote));
-    down.clear();
-    f.panel->getPeer()->handleKeyUpOrDown (false);
+    EXPECT_TRUE (f.saved.isEmpty());
 }
