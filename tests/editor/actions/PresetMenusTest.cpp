@@ -342,11 +342,12 @@ TEST (FileMenu, ResultsAndWhatTheyDo)
     EXPECT_EQ (f.panel->menuStrip.activeItem, 1);
 }
 
-// An open popup menu closes itself when another window takes the display's focus, so these
-// run alone (the suite name holds "Focus").
+// An open popup menu closes itself while the process's windows lack the display's focus, so
+// these take it and run alone (the suite name holds "Focus").
 TEST (PresetMenusShownFocus, BrowserOpensFromTheBoxAndADismissOnlyClearsItsState)
 {
     MenusFixture f;
+    ASSERT_TRUE (f.harness.focus (*f.panel));
     const auto before = f.presets().getCurrentPreset().name;
 
     f.harness.click (f.panel->presetBox, { 40, 19 });
@@ -365,6 +366,7 @@ TEST (PresetMenusShownFocus, BrowserOpensFromTheBoxAndADismissOnlyClearsItsState
 TEST (PresetMenusShownFocus, FileMenuMarksFileWhileOpen)
 {
     MenusFixture f;
+    ASSERT_TRUE (f.harness.focus (*f.panel));
     f.panel->showFileMenu();
     EditorHarness::pump (50);
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1) << "the FILE menu is open";
