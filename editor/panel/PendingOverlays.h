@@ -1,13 +1,8 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "editor/overlays/Overlay.h"
 
-// Placeholders for the overlay card and the settings card, so the overlay slot and the
-// SETTINGS toggle compile in their final form.
-class Overlay : public juce::Component
-{
-};
-
+// Placeholder for the settings card, so the SETTINGS toggle compiles in its final form.
 class SettingsOverlay : public Overlay
 {
 };

@@ -68,6 +68,8 @@ public:
     void handlePresetBrowserResult (int result, const juce::StringArray& userFiles);
     void showFileMenu();
     void handleFileMenuResult (int result);
+    juce::PopupMenu buildPresetBrowserMenu (juce::StringArray& userFiles);
+    juce::PopupMenu buildFileMenu() const;
 
     // Preset actions.
     void savePreset (bool saveAs);
@@ -80,7 +82,13 @@ public:
     void chooseAndExportPreset();
     void exportToChosenFile (const juce::FileChooser& chooser);
     void confirmDeleteUserPreset();
-    void deleteUserPreset();
+    void deleteUserPreset (const juce::String& confirmedFile);
+
+    // What the file choosers' results lead to; an empty file or list means cancelled.
+    void loadPresetFromFile (const juce::File& file);
+    void importPresetsFromFiles (const juce::Array<juce::File>& files);
+    void exportPresetToFile (juce::File file);
+    juce::File getExportStartFile() const;
 
     // Settings.
     void openSettings (int page);
