@@ -1,5 +1,6 @@
 #include "engine/TopazWrenProcessor.h"
 
+#include "engine/ProductVersion.h"
 #include "engine/StateBlock.h"
 #include "presets/FactoryPresets.h"
 
@@ -19,7 +20,6 @@ namespace
     const juce::Identifier paramIdId { "id" };
     const juce::Identifier paramValueId { "value" };
 
-    const juce::String pluginVersion { "1.1.2" };
     constexpr juce::uint32 programGuardMs = 1500;
     constexpr int maxNameLength = 64;
     constexpr int maxCategoryLength = 32;
@@ -128,7 +128,7 @@ void TopazWrenProcessor::getStateInformation (juce::MemoryBlock& destData)
     state.setProperty (presetFileId, info.file, nullptr);
     state.setProperty (presetFactoryId, (int) info.factoryIndex, nullptr);
     state.setProperty (presetModifiedId, presets.isModified(), nullptr);
-    state.setProperty (pluginVersionId, pluginVersion, nullptr);
+    state.setProperty (pluginVersionId, juce::String (productVersion), nullptr);
 
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);

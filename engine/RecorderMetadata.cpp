@@ -1,12 +1,13 @@
 #include "engine/RecorderMetadata.h"
 
+#include "engine/ProductVersion.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 namespace
 {
     const juce::String productName { "Topaz Wren" };
     const juce::String makerName { "Corvid Lane" };
-    const juce::String productVersion { "1.1.2" };
 }
 
 juce::StringPairArray createRecordingMetadata (juce::Time start)

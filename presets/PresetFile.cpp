@@ -1,5 +1,6 @@
 #include "presets/PresetFile.h"
 
+#include "engine/ProductVersion.h"
 #include "presets/FactoryPresets.h"
 #include "presets/PresetStore.h"
 
@@ -121,7 +122,7 @@ std::unique_ptr<juce::XmlElement> PresetStore::createPresetXml (const juce::Stri
     root->setAttribute ("category", category);
     root->setAttribute ("author", author);
     root->setAttribute ("product", "Topaz Wren");
-    root->setAttribute ("version", "1.1.2");
+    root->setAttribute ("version", productVersion);
     root->setAttribute ("studio", "Corvid Lane");
     root->setAttribute ("owner", "Rowan Ashby");
     root->setAttribute ("created", juce::Time::getCurrentTime().toISO8601 (true));

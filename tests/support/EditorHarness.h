@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/look/TopazLookAndFeel.h"
 #include "support/MessageThreadSupport.h"
 #include "support/ProcessorHarness.h"
 
@@ -15,8 +16,6 @@
 // delivered through the window's peer, as the windowing system would.
 namespace EditorTest
 {
-    using HarnessLookAndFeel = juce::LookAndFeel_V4;
-
     //==============================================================================
     // The event clock, shared by the whole process so times never run backwards between
     // tests: +50 ms per event, +1000 ms before each separate click. JUCE counts a click as
@@ -334,12 +333,17 @@ namespace EditorTest
             return used;
         }
 
+        // The source of the mouse calls. JUCE's Component::isMouseOver (and so a Button's
+        // state while dragged) reads the real pointer for a mouse, which stays parked away
+        // from the windows; a pen's events carry their own position.
+        juce::MouseInputSource::InputSourceType inputType = juce::MouseInputSource::InputSourceType::mouse;
+
         // Runs the message loop (timers, async updates) for the given time.
         static void pump (int milliseconds)         { TestSupport::pumpMessages (milliseconds); }
 
         ProcessorHarness& host()                    { return audio; }
         juce::AudioProcessorEditor* getEditor()     { return editor.get(); }
-        HarnessLookAndFeel& getLookAndFeel()        { return lookAndFeel; }
+        TopazLookAndFeel& getLookAndFeel()        { return lookAndFeel; }
 
     private:
         struct WrapperTypeSetter
@@ -373,7 +377,7 @@ namespace EditorTest
         {
             lastPeerPosition = positionInPeer;
             juce::ModifierKeys::currentModifiers = mods;
-            peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, positionInPeer, mods,
+            peer.handleMouseEvent (inputType, positionInPeer, mods,
                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                    nextEventTime());
 
@@ -391,7 +395,7 @@ namespace EditorTest
 
         WrapperTypeSetter wrapperSetter;
         ProcessorHarness audio;
-        HarnessLookAndFeel lookAndFeel;
+        TopazLookAndFeel lookAndFeel;
         std::unique_ptr<juce::AudioProcessorEditor> editor;
         std::vector<juce::Component::SafePointer<juce::Component>> mounted;
         juce::Component::SafePointer<juce::Component> lastTarget;

@@ -1,0 +1,4 @@
+#include "editor/EditorHooks.h"
+
+juce::AudioDeviceManager* standaloneDeviceManager = nullptr;
+std::function<void()> saveSettingsHook;
