@@ -18,8 +18,6 @@ gtest_discover_tests(topaz_tests
 # on the display's real input focus or XTest (names ending in XTest, or containing Focus)
 # run alone, since every test process shares one display.
 set(TOPAZ_TEST_ARTIFACTS "${CMAKE_BINARY_DIR}/Testing/Temporary")
-set(TOPAZ_EDITOR_TEST_ENVIRONMENT
-    "TOPAZ_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures;TOPAZ_TEST_ARTIFACTS=${TOPAZ_TEST_ARTIFACTS}")
 set(TOPAZ_DISPLAY_BOUND_TESTS "*XTest.*:*Focus*")
 
 file(GLOB_RECURSE TOPAZ_EDITOR_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/editor/*.cpp)
@@ -34,11 +32,23 @@ target_link_libraries(topaz_editor_tests PRIVATE topaz_shared_code_headers GTest
 gtest_discover_tests(topaz_editor_tests
     DISCOVERY_TIMEOUT 120
     TEST_FILTER "-${TOPAZ_DISPLAY_BOUND_TESTS}"
-    PROPERTIES ENVIRONMENT "${TOPAZ_EDITOR_TEST_ENVIRONMENT}")
+    TEST_LIST topaz_editor_parallel_tests)
 gtest_discover_tests(topaz_editor_tests
     DISCOVERY_TIMEOUT 120
     TEST_FILTER "${TOPAZ_DISPLAY_BOUND_TESTS}"
-    PROPERTIES ENVIRONMENT "${TOPAZ_EDITOR_TEST_ENVIRONMENT}" RUN_SERIAL TRUE)
+    TEST_LIST topaz_editor_serial_tests
+    PROPERTIES RUN_SERIAL TRUE)
+
+# Discovery splits every list in PROPERTIES, so the two-variable environment is set by a
+# file that ctest reads after the discovered tests.
+set(TOPAZ_EDITOR_TEST_PROPERTIES "${CMAKE_CURRENT_BINARY_DIR}/topaz_editor_tests_environment.cmake")
+file(WRITE "${TOPAZ_EDITOR_TEST_PROPERTIES}"
+"foreach(test IN LISTS topaz_editor_parallel_tests topaz_editor_serial_tests)
+    set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT
+        \"TOPAZ_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures;TOPAZ_TEST_ARTIFACTS=${TOPAZ_TEST_ARTIFACTS}\")
+endforeach()
+")
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${TOPAZ_EDITOR_TEST_PROPERTIES}")
 
 if(TOPAZ_BUILD_PLUGIN)
     file(GLOB TOPAZ_HOST_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/host/*.cpp)

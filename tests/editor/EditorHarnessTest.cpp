@@ -55,7 +55,7 @@ namespace
     };
 }
 
-TEST (EditorHarness, RoutesMouseWheelAndKeysThroughThePeer)
+TEST (EditorHarness, RoutesMouseAndWheelThroughThePeer)
 {
     EditorHarness harness (EditorHarness::Editor::none);
     Host host;
@@ -90,10 +90,18 @@ TEST (EditorHarness, RoutesMouseWheelAndKeysThroughThePeer)
 
     harness.wheel (*log, { 10, 10 }, 0.25f);
     EXPECT_FLOAT_EQ (log->wheelDelta, 0.25f);
+}
 
-    ASSERT_TRUE (harness.focus (*log));
+// Runs alone (its name holds "Focus"): the display's input focus is shared by all processes.
+TEST (EditorHarness, KeysReachTheFocusedComponent)
+{
+    EditorHarness harness (EditorHarness::Editor::none);
+    Host host;
+    harness.mount (host, 200, 120);
+
+    ASSERT_TRUE (harness.focus (host.child));
     EXPECT_TRUE (harness.keyPress (host, juce::KeyPress ('a')));
-    EXPECT_EQ (log->lastKey, juce::KeyPress ('a'));
+    EXPECT_EQ (host.child.lastKey, juce::KeyPress ('a'));
 }
 
 TEST (EditorHarness, FailedPixelCheckLeavesItsImage)

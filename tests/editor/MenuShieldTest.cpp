@@ -53,7 +53,7 @@ namespace
     };
 }
 
-TEST_F (ShieldFixture, CoversThePanelInFrontWithoutTakingFocus)
+TEST_F (ShieldFixture, CoversThePanelInFrontWithoutTakingTheKeys)
 {
     EXPECT_TRUE (panel.shield.isVisible());
     EXPECT_EQ (panel.shield.getBounds(), panel.getLocalBounds());
