@@ -29,6 +29,8 @@ target_compile_definitions(topaz_editor_tests PRIVATE
     TOPAZ_PROJECT_VERSION="${PROJECT_VERSION}")
 find_package(X11 REQUIRED)
 target_link_libraries(topaz_editor_tests PRIVATE topaz_shared_code_headers GTest::gtest X11::X11)
+# XTest: key events made by the X server, for the computer-keys tests.
+target_link_libraries(topaz_editor_tests PRIVATE X11::Xtst)
 gtest_discover_tests(topaz_editor_tests
     DISCOVERY_TIMEOUT 120
     TEST_FILTER "-${TOPAZ_DISPLAY_BOUND_TESTS}"

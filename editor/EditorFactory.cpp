@@ -1,8 +1,9 @@
 #include "editor/EditorFactory.h"
 
+#include "editor/TopazWrenEditor.h"
 #include "engine/TopazWrenProcessor.h"
 
 juce::AudioProcessorEditor* createTopazEditor (TopazWrenProcessor& processor)
 {
-    return new juce::GenericAudioProcessorEditor (processor);
+    return new TopazWrenEditor (processor);
 }

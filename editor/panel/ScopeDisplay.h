@@ -1,0 +1,76 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <vector>
+
+class TopazWrenProcessor;
+
+// The instrument screen: a triggered trace of the mono output, voice and MIDI LEDs, and a
+// header line that doubles as the editor's transient message line.
+class ScopeDisplay : public juce::Component,
+                     public juce::Timer
+{
+public:
+    struct Shard
+    {
+        juce::Path path;
+        juce::Colour colour;
+    };
+
+    static constexpr int historySize = 4096;
+    static constexpr int frameLength = 900;
+    static constexpr float maximumGain = 3.6f;
+
+    explicit ScopeDisplay (TopazWrenProcessor& processorToShow);
+    ~ScopeDisplay() override;
+
+    void showMessage (const juce::String& title, const juce::String& text);
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void timerCallback() override;
+
+    void appendSamples (int start, int count);
+    void renderBackground (juce::Graphics& g);
+
+    TopazWrenProcessor& processor;
+    juce::Image backgroundCache;
+    float backgroundScale = 0.0f;
+    std::vector<float> history = std::vector<float> (historySize, 0.0f);
+    int writePosition = 0;
+    std::vector<float> frame = std::vector<float> (frameLength, 0.0f);
+    juce::String messageTitle;
+    juce::String messageText;
+    juce::String presetName;
+    juce::uint32 messageTime = 0;
+    std::vector<Shard> shards;
+    int lastVoiceMask = 0;
+    int lastNoteOnCount = 0;
+    float gain = maximumGain;
+    bool messageWasShowing = false;
+    float midiFlash = 0.0f;
+
+    // Millisecond clock of the message window; tests replace it.
+    std::function<juce::uint32()> clock = [] { return juce::Time::getMillisecondCounter(); };
+
+private:
+    bool drainFifo();
+    int findTrigger() const;
+    float newestPeak() const;
+    void copyFrame (int distance);
+    void adaptGain (float peak);
+    bool updateMidiFlash();
+    bool updateVoiceMask();
+    juce::uint32 millisecondsSinceMessage() const;
+    float historyAt (int index) const { return history[(size_t) (index & (historySize - 1))]; }
+
+    void paintHeader (juce::Graphics& g, float screenWidth);
+    void paintTrace (juce::Graphics& g, float screenWidth, float screenHeight);
+    void paintFooter (juce::Graphics& g, float screenWidth, float screenHeight);
+    void paintReflection (juce::Graphics& g, float screenWidth, float screenHeight);
+    void refreshBackgroundCache (float scale);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScopeDisplay)
+};

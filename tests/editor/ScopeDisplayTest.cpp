@@ -1,0 +1,352 @@
+#include "editor/panel/ScopeDisplay.h"
+#include "engine/TopazWrenProcessor.h"
+#include "support/EditorHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+using namespace EditorTest;
+
+namespace
+{
+    std::vector<float> sine (int count, float amplitude)
+    {
+        // Period 100 with a phase that puts every rising crossing between samples
+        // 100 m - 5 (negative) and 100 m - 4 (positive).
+        std::vector<float> samples ((size_t) count);
+
+        for (int k = 0; k < count; ++k)
+            samples[(size_t) k] = amplitude * std::sin (juce::MathConstants<float>::twoPi * (float) k / 100.0f + 0.3f);
+
+        return samples;
+    }
+
+    std::vector<float> constant (int count, float value)
+    {
+        return std::vector<float> ((size_t) count, value);
+    }
+
+    void feedScope (TopazWrenProcessor& processor, const std::vector<float>& samples)
+    {
+        int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
+        processor.scopeFifo.prepareToWrite ((int) samples.size(), start1, size1, start2, size2);
+        ASSERT_EQ (size1 + size2, (int) samples.size());
+
+        for (int i = 0; i < size1; ++i)
+            processor.scopeBuffer[(size_t) (start1 + i)] = samples[(size_t) i];
+
+        for (int i = 0; i < size2; ++i)
+            processor.scopeBuffer[(size_t) (start2 + i)] = samples[(size_t) (size1 + i)];
+
+        processor.scopeFifo.finishedWrite (size1 + size2);
+    }
+
+    struct ScopeFixture : ::testing::Test
+    {
+        ScopeFixture()
+        {
+            scope.stopTimer();
+            scope.clock = [this] { return now; };
+            scope.setSize (300, 296);
+        }
+
+        void tick (const std::vector<float>& samples)
+        {
+            feedScope (processor, samples);
+            scope.timerCallback();
+        }
+
+        TopazWrenProcessor processor;
+        ScopeDisplay scope { processor };
+        juce::uint32 now = 500000;
+    };
+
+    using ScopeTrace = ScopeFixture;
+}
+
+TEST_F (ScopeTrace, TriggersAtTheNewestRisingCrossingThatLeavesAWholeFrame)
+{
+    // A prefix moves the write position off zero, so the search wraps round the ring.
+    tick (constant (1000, 0.0f));
+    const auto wave = sine (4096, 0.5f);
+    tick (wave);
+
+    // The newest crossing at least 901 samples back: 3096 (100 m - 4 <= 4096 - 901).
+    const std::vector<float> expected (wave.begin() + 3096, wave.begin() + 3096 + 900);
+    EXPECT_EQ (scope.frame, expected);
+    EXPECT_LE (wave[3095], 0.0f);
+    EXPECT_GT (scope.frame[0], 0.0f);
+    EXPECT_NEAR (scope.gain, 0.9f / 0.5f, 1.0e-3f) << "a louder target lowers the gain at once";
+}
+
+TEST_F (ScopeTrace, ALoudSignalWithoutCrossingKeepsTheFrameWhileTheGainAdapts)
+{
+    tick (sine (4096, 0.5f));
+    const auto frameBefore = scope.frame;
+    const auto gainBefore = scope.gain;
+
+    tick (constant (4096, 0.3f));
+
+    EXPECT_EQ (scope.frame, frameBefore);
+    EXPECT_NEAR (scope.gain, gainBefore + (0.9f / 0.3f - gainBefore) * 0.04f, 1.0e-5f);
+}
+
+TEST_F (ScopeTrace, FullScaleSetsGainAtOnceAndSilenceClimbsBackByFourPercent)
+{
+    tick (sine (4096, 1.0f));
+    EXPECT_NEAR (scope.gain, 0.9f, 1.0e-3f);
+
+    const auto fullScaleGain = scope.gain;
+    tick (constant (4096, 0.0f));
+
+    EXPECT_EQ (scope.frame, constant (900, 0.0f)) << "silence shows the newest samples, flat";
+    const auto afterOne = fullScaleGain + (3.6f - fullScaleGain) * 0.04f;
+    EXPECT_NEAR (scope.gain, afterOne, 1.0e-5f);
+
+    tick (constant (128, 0.0f));
+    EXPECT_NEAR (scope.gain, afterOne + (3.6f - afterOne) * 0.04f, 1.0e-5f);
+
+    for (int i = 0; i < 500; ++i)
+        tick (constant (128, 0.0f));
+
+    EXPECT_LE (scope.gain, 3.6f);
+    EXPECT_NEAR (scope.gain, 3.6f, 1.0e-3f);
+}
+
+TEST_F (ScopeTrace, NonFiniteSamplesAreStoredAsSilenceAndPaintSafely)
+{
+    auto wave = sine (4096, 0.5f);
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const auto inf = std::numeric_limits<float>::infinity();
+
+    for (auto index : { 100, 3100, 3500, 4000 })
+        wave[(size_t) index] = nan;
+
+    wave[3300] = inf;
+    wave[3600] = -inf;
+    wave[4095] = inf;
+    tick (wave);
+
+    for (auto sample : scope.history)
+        ASSERT_TRUE (std::isfinite (sample));
+
+    for (auto sample : scope.frame)
+        ASSERT_TRUE (std::isfinite (sample));
+
+    EXPECT_TRUE (std::isfinite (scope.gain));
+    EXPECT_GT (scope.gain, 0.0f);
+    EXPECT_FLOAT_EQ (scope.history[3300], 0.0f);
+
+    // Paints a trace built from that frame; a non-finite point would be undefined in JUCE.
+    EXPECT_TRUE (scope.createComponentSnapshot (scope.getLocalBounds()).isValid());
+}
+
+TEST_F (ScopeTrace, WithoutSamplesFrameAndGainFreezeWhileLightsUpdate)
+{
+    tick (sine (4096, 0.5f));
+    const auto frameBefore = scope.frame;
+    const auto gainBefore = scope.gain;
+
+    processor.voiceActivityMask = 0b101;
+    processor.noteOnCounter = 3;
+    scope.timerCallback();
+
+    EXPECT_EQ (scope.frame, frameBefore);
+    EXPECT_EQ (scope.gain, gainBefore);
+    EXPECT_EQ (scope.lastVoiceMask, 0b101);
+    EXPECT_EQ (scope.lastNoteOnCount, 3);
+    EXPECT_FLOAT_EQ (scope.midiFlash, 1.0f);
+
+    scope.timerCallback();
+    EXPECT_FLOAT_EQ (scope.midiFlash, 0.85f);
+}
+
+namespace
+{
+    // LED centres at the panel's size: voices at (97 + 12.5 j, 253), MIDI at (221, 253).
+    bool ledLooksLit (ScopeDisplay& scope, int x)
+    {
+        return pixel (render (scope), x, 253).getBrightness() > 0.7f;
+    }
+
+    bool voiceLedLooksLit (ScopeDisplay& scope, int voice)
+    {
+        return ledLooksLit (scope, 97 + juce::roundToInt (12.5f * (float) voice));
+    }
+
+    using ScopePixels = ScopeFixture;
+}
+
+TEST_F (ScopePixels, VoiceLedJIsLitExactlyWhenBitJIsSet)
+{
+    for (const auto mask : { 0, 0b1, 0b10100101, 0xff, 0x100, 0x1ff })
+    {
+        processor.voiceActivityMask = mask;
+        scope.timerCallback();
+
+        for (int voice = 0; voice < 8; ++voice)
+            EXPECT_EQ (voiceLedLooksLit (scope, voice), (mask & (1 << voice)) != 0)
+                << "mask " << mask << ", voice " << voice;
+    }
+}
+
+TEST_F (ScopePixels, MidiLedFlashesOnANoteOnAndFades)
+{
+    const auto midiLed = [this] { return ledLooksLit (scope, 221); };
+
+    scope.timerCallback();
+    EXPECT_FALSE (midiLed());
+
+    processor.noteOnCounter += 1;
+    scope.timerCallback();
+    EXPECT_TRUE (midiLed());
+
+    for (int i = 0; i < 12; ++i)
+        scope.timerCallback();
+
+    EXPECT_FALSE (midiLed()) << "0.85^12 is below the 0.15 threshold";
+}
+
+TEST_F (ScopePixels, TwoScopesMadeAtDifferentTimesLookAlike)
+{
+    const auto first = render (scope);
+    juce::Random::getSystemRandom().nextInt();
+
+    ScopeDisplay later { processor };
+    later.stopTimer();
+    later.setSize (300, 296);
+
+    expectSameImage (first, render (later), "two scopes");
+    EXPECT_EQ (later.shards.size(), 230u);
+}
+
+TEST_F (ScopePixels, SilenceDrawsAFlatTraceOnTheCentreLine)
+{
+    tick (constant (4096, 0.0f));
+    const auto image = render (scope);
+
+    // The wave area is (42, 58, 216, 182): centre line at y 149.
+    for (const auto x : { 60, 150, 240 })
+    {
+        EXPECT_GT (pixel (image, x, 149).getBrightness(), 0.8f) << x;
+        EXPECT_LT (pixel (image, x, 110).getBrightness(), 0.3f) << x;
+    }
+}
+
+TEST_F (ScopePixels, MessageShowsForUnder1600MsAcrossAClockWrap)
+{
+    scope.presetName = "Topaz Init";
+    const auto normal = render (scope);
+
+    const juce::uint32 shownAt = 0xffffff00u;
+    now = shownAt;
+    scope.showMessage ("Octave", "C4");
+
+    struct Case { juce::uint32 elapsed; bool drawn; };
+
+    for (const auto& c : { Case { 0, true }, Case { 1599, true }, Case { 1600, false }, Case { 1700, false } })
+    {
+        now = shownAt + c.elapsed;
+        EXPECT_EQ (! sameImage (render (scope), normal), c.drawn) << c.elapsed << " ms";
+    }
+}
+
+TEST_F (ScopePixels, AMessageWithAnEmptyTitleIsNeverShown)
+{
+    scope.presetName = "Topaz Init";
+    const auto normal = render (scope);
+
+    scope.showMessage ({}, "Computer");
+    EXPECT_TRUE (sameImage (render (scope), normal));
+}
+
+TEST_F (ScopePixels, ASecondMessageReplacesTheFirstAndRestartsItsTime)
+{
+    ScopeDisplay reference { processor };
+    reference.stopTimer();
+    reference.clock = scope.clock;
+    reference.setSize (300, 296);
+    reference.showMessage ("Key Velocity", "110");
+    const auto secondOnly = render (reference);
+    const auto normal = render (scope);
+
+    scope.showMessage ("Octave", "C4");
+    now += 1000;
+    scope.showMessage ("Key Velocity", "110");
+
+    now += 1000;
+    EXPECT_TRUE (sameImage (render (scope), secondOnly));
+
+    now += 600;
+    EXPECT_TRUE (sameImage (render (scope), normal));
+}
+
+namespace
+{
+    struct PaintCountingScope : ScopeDisplay
+    {
+        using ScopeDisplay::ScopeDisplay;
+
+        void paint (juce::Graphics& g) override
+        {
+            ++paints;
+            ScopeDisplay::paint (g);
+        }
+
+        int paints = 0;
+    };
+}
+
+TEST (ScopeRepaints, OnlyChangesAndTheMessageWindowRepaint)
+{
+    EditorHarness harness (EditorHarness::Editor::none);
+    PaintCountingScope scope (harness.processor());
+    scope.stopTimer();
+    juce::uint32 now = 500000;
+    scope.clock = [&now] { return now; };
+    harness.mount (scope, 300, 296);
+
+    // The window's first paints come when the display gets round to them.
+    ASSERT_TRUE (TestSupport::pumpUntil ([&scope] { return scope.paints > 0; }, 5000));
+
+    auto quiet = false;
+
+    for (int round = 0; round < 20 && ! quiet; ++round)
+    {
+        const auto before = scope.paints;
+        EditorHarness::pump (150);
+        quiet = scope.paints == before;
+    }
+
+    ASSERT_TRUE (quiet) << "the window keeps painting by itself";
+
+    // Whether the step led to a paint: a paint that is expected is waited for up to two
+    // seconds, one that is not gets 150 ms to show up.
+    const auto repaints = [&scope] (bool expected, const std::function<void()>& step)
+    {
+        const auto before = scope.paints;
+        step();
+
+        if (expected)
+            return TestSupport::pumpUntil ([&] { return scope.paints > before; }, 2000);
+
+        EditorHarness::pump (150);
+        return scope.paints > before;
+    };
+
+    const auto tickAt = [&] (juce::uint32 time) { return [&, time] { now = time; scope.timerCallback(); }; };
+
+    EXPECT_FALSE (repaints (false, tickAt (500016))) << "nothing changed";
+    EXPECT_TRUE (repaints (true, [&] { feedScope (harness.processor(), constant (128, 0.0f)); scope.timerCallback(); }));
+
+    now = 0xfffffc00u; // the message window spans the counter's wrap
+    EXPECT_TRUE (repaints (true, [&] { scope.showMessage ("Octave", "C4"); }));
+
+    struct Step { juce::uint32 elapsed; bool repaints; };
+
+    for (const auto& step : { Step { 1000, true }, Step { 1650, true }, Step { 1700, true }, Step { 1716, false } })
+        EXPECT_EQ (repaints (step.repaints, tickAt (0xfffffc00u + step.elapsed)), step.repaints) << step.elapsed << " ms";
+}
