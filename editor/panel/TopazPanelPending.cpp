@@ -1,7 +1,7 @@
 #include "editor/panel/TopazPanel.h"
 
 // Operations that are not built yet: recording control, overlays, preset browser and FILE
-// menu, preset actions and the settings card.
+// menu, and preset actions.
 
 void TopazPanel::toggleRecording() {}
 
@@ -25,5 +25,3 @@ void TopazPanel::chooseAndExportPreset() {}
 void TopazPanel::exportToChosenFile (const juce::FileChooser&) {}
 void TopazPanel::confirmDeleteUserPreset() {}
 void TopazPanel::deleteUserPreset() {}
-
-void TopazPanel::openSettings (int) {}
