@@ -1,16 +1,15 @@
 #include "engine/TopazWrenProcessor.h"
 
 #include "engine/RecorderMetadata.h"
+#include "engine/RecordingFile.h"
 
 namespace
 {
     const juce::String audioNotRunningText { "Audio is not running yet - check Settings > Audio." };
-    constexpr int streamBufferBytes = 32768;
     constexpr int writerBufferFrames = 131072;
     constexpr unsigned int recordedChannels = 2;
     constexpr int recordedBits = 24;
     constexpr juce::int32 audioSilenceLimitMs = 1000;
-    constexpr int openAttempts = 4;
 
     // Audio runs when the engine has been prepared and a block arrived within the last second.
     bool audioIsRunning (double preparedRate, juce::uint32 lastBlock)
@@ -20,29 +19,6 @@ namespace
 
         const auto sinceLastBlock = (juce::int32) (juce::Time::getMillisecondCounter() - lastBlock);
         return sinceLastBlock <= audioSilenceLimitMs;
-    }
-
-    // Opens a stream on a file that holds nothing yet. An existing file, or one that appears
-    // while we look, is left alone and the next free sibling name is tried instead.
-    std::unique_ptr<juce::FileOutputStream> openNewFile (juce::File& target)
-    {
-        for (int attempt = 0; attempt < openAttempts; ++attempt)
-        {
-            if (target.exists())
-                target = target.getNonexistentSibling();
-
-            auto stream = std::make_unique<juce::FileOutputStream> (target, (size_t) streamBufferBytes);
-
-            if (stream->failedToOpen())
-                return {};
-
-            // The stream opens at the end of an existing file; a non-zero position means
-            // someone else's file, which is closed again untouched.
-            if (stream->getPosition() == 0)
-                return stream;
-        }
-
-        return {};
     }
 
     // On success the writer takes the stream over; otherwise the stream stays with the caller.
@@ -77,14 +53,18 @@ juce::String TopazWrenProcessor::startRecording (const juce::File& file)
     file.getParentDirectory().createDirectory();
 
     auto target = file;
-    auto stream = openNewFile (target);
+    std::unique_ptr<juce::AudioFormatWriter> writer;
+    const auto metadata = createRecordingMetadata (juce::Time::getCurrentTime());
+    const auto opened = openRecordingWriter (target, [rate, &metadata] (std::unique_ptr<juce::FileOutputStream>& stream)
+                                             {
+                                                 return createWavWriter (stream, rate, metadata);
+                                             },
+                                             writer);
 
-    if (stream == nullptr)
+    if (opened == RecordingFileResult::cannotWrite)
         return "Can't write to " + file.getFullPathName();
 
-    auto writer = createWavWriter (stream, rate, createRecordingMetadata (juce::Time::getCurrentTime()));
-
-    if (writer == nullptr)
+    if (opened == RecordingFileResult::noWriter)
         return "Could not create the WAV file.";
 
     if (! recorderThread.isThreadRunning())

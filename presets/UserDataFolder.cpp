@@ -29,6 +29,11 @@ juce::File getUserDataFolder (const juce::String& subFolder)
     {
         const auto base = juce::File::getSpecialLocation (location);
 
+        // A fresh account may have no configuration folder yet; without this the files
+        // would land in the temporary folder, which a reboot empties.
+        if (location == juce::File::userApplicationDataDirectory && base != juce::File() && ! base.exists())
+            base.createDirectory();
+
         if (base == juce::File() || ! base.isDirectory())
             continue;
 

@@ -5,7 +5,8 @@
 #include <memory>
 
 // The per-user data folder for a sub-folder such as "Presets" or "Recordings". Searches the
-// documents, application data and temporary folders on every call, creating what is missing.
+// documents, application data and temporary folders on every call, creating what is missing
+// (the application data folder itself included).
 juce::File getUserDataFolder (const juce::String& subFolder);
 
 // The file that holds the user preset of this name: always a direct child of the user

@@ -46,8 +46,11 @@ TEST (UserDataFolder, ResolvesTheFirstUsableBaseFolder)
               f.home.getChildFile (".config").createDirectory();
           },
           "home/.config/Corvid Lane/Topaz Wren/Presets" },
-        { "neither: temporary folder",
+        { "fresh account: the application data folder is created",
           [] (const ScopedUserFolders&) {},
+          "home/.config/Corvid Lane/Topaz Wren/Presets" },
+        { "application data folder cannot be made: temporary folder",
+          [] (const ScopedUserFolders& f) { f.home.getChildFile (".config").replaceWithText ("in the way"); },
           "tmp/Corvid Lane/Topaz Wren/Presets" },
     };
 
@@ -64,6 +67,7 @@ TEST (UserDataFolder, ResolvesTheFirstUsableBaseFolder)
 TEST (UserDataFolder, LastResortIsReturnedUntested)
 {
     const ScopedUserFolders folders;
+    folders.home.getChildFile (".config").replaceWithText ("in the way");
     const auto missingTemp = folders.base.getChildFile ("no-temp");
     setenv ("TMPDIR", missingTemp.getFullPathName().toRawUTF8(), 1);
 
