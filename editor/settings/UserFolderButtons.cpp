@@ -1,13 +1,10 @@
 #include "editor/settings/UserFolderButtons.h"
 
+#include "editor/overlays/FolderOpener.h"
 #include "presets/UserDataFolder.h"
 
-void openUserDataFolder (const juce::String& subFolder)
+bool openUserDataFolder (const juce::String& subFolder)
 {
     const auto folder = getUserDataFolder (subFolder);
-
-    if (folder.getFullPathName().isEmpty() || ! folder.isDirectory())
-        return;
-
-    // The shared folder opener lands with the FILE menu.
+    return folder.getFullPathName().isNotEmpty() && FolderOpener::open (folder);
 }

@@ -2,6 +2,6 @@
 
 #include <juce_core/juce_core.h>
 
-// Opens the user data folder ("Presets" or "Recordings") in the file browser when it is an
-// existing directory; does nothing otherwise.
-void openUserDataFolder (const juce::String& subFolder);
+// Shows the user data folder ("Presets" or "Recordings") in the file manager through the
+// shared folder opener, which opens only an existing directory. False when nothing opened.
+bool openUserDataFolder (const juce::String& subFolder);

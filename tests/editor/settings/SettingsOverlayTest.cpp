@@ -1,4 +1,5 @@
 #include "editor/look/TopazLookAndFeel.h"
+#include "editor/overlays/FolderOpener.h"
 #include "editor/settings/SettingsOverlay.h"
 #include "engine/TopazWrenProcessor.h"
 #include "presets/UserDataFolder.h"
@@ -190,7 +191,7 @@ TEST (SettingsOverlay, WindowSizeChoiceStoresTheScaleAndCallsBackAfterTheCardIsG
     EXPECT_DOUBLE_EQ (rig.prefs().getDoubleValue (PrefKeys::uiScale, -1.0), 1.5);
 }
 
-TEST (SettingsOverlay, AuthorFieldStoresTrimmedTextPerKeyAndRefusesThe65th)
+TEST (SettingsOverlay, AuthorFieldUnderFocusStoresTrimmedTextPerKeyAndRefusesThe65th)
 {
     SettingsRig rig (Mode::plugin);
     rig.prefs().setValue (PrefKeys::author, "Old Name");
@@ -198,7 +199,11 @@ TEST (SettingsOverlay, AuthorFieldStoresTrimmedTextPerKeyAndRefusesThe65th)
 
     EXPECT_EQ (card.authorEditor.getText(), "Old Name");
     EXPECT_EQ (card.authorEditor.getTextToShowWhenEmpty(), "Name written into presets you save");
+    // The window's own late focus event would hand the focus to the card: let it arrive first.
+    EditorHarness::pump (300);
     ASSERT_TRUE (rig.harness.focus (card.authorEditor));
+    EditorHarness::pump (100);
+    ASSERT_TRUE (card.authorEditor.hasKeyboardFocus (false));
 
     card.authorEditor.selectAll();
     rig.harness.keyPress (card, juce::KeyPress (juce::KeyPress::backspaceKey));
@@ -361,4 +366,30 @@ TEST (SettingsOverlay, RescanAndInterfacePageCountUserPresets)
     card.rescanButton.onClick();
     EXPECT_EQ (rig.harness.processor().presets.userPresets.size(), countAfterShowing - 1);
     written.deleteFile();
+}
+
+TEST (SettingsOverlay, FolderButtonsOpenTheirFolderThroughTheSharedOpener)
+{
+    juce::Array<juce::StringArray> launched;
+    auto& launcher = FolderOpener::launcher();
+    const auto saved = launcher;
+    launcher = [&launched] (const juce::StringArray& arguments) { launched.add (arguments); return true; };
+
+    SettingsRig rig (Mode::standalone);
+    auto& card = rig.open (2);
+    card.openPresetsButton.onClick();
+    card.openRecordingsButton.onClick();
+
+    ASSERT_EQ (launched.size(), 2);
+    EXPECT_EQ (launched[0], FolderOpener::makeCommand (getUserDataFolder ("Presets")));
+    EXPECT_EQ (launched[1], FolderOpener::makeCommand (getUserDataFolder ("Recordings")));
+
+    // A plain file where a folder should be is never handed to the launcher.
+    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("settings-not-a-folder");
+    ASSERT_TRUE (file.replaceWithText ("#!/bin/sh\n"));
+    EXPECT_FALSE (FolderOpener::open (file));
+    EXPECT_EQ (launched.size(), 2);
+    file.deleteFile();
+
+    launcher = saved;
 }
