@@ -199,32 +199,43 @@ TEST (SettingsOverlay, AuthorFieldUnderFocusStoresTrimmedTextPerKeyAndRefusesThe
 
     EXPECT_EQ (card.authorEditor.getText(), "Old Name");
     EXPECT_EQ (card.authorEditor.getTextToShowWhenEmpty(), "Name written into presets you save");
-    // The window's own late focus event would hand the focus to the card: let it arrive first.
-    EditorHarness::pump (300);
-    ASSERT_TRUE (rig.harness.focus (card.authorEditor));
-    EditorHarness::pump (100);
-    ASSERT_TRUE (card.authorEditor.hasKeyboardFocus (false));
 
-    card.authorEditor.selectAll();
-    rig.harness.keyPress (card, juce::KeyPress (juce::KeyPress::backspaceKey));
-    EditorHarness::pump (5);   // JUCE posts text changes
+    // A key through the window, into the field. Late focus events of the display may move
+    // the focus to the card; the field then takes it back, with the caret at the end again.
+    auto type = [&] (const juce::KeyPress& key)
+    {
+        if (! card.authorEditor.hasKeyboardFocus (false))
+        {
+            ASSERT_TRUE (rig.harness.focus (card.authorEditor));
+            card.authorEditor.moveCaretToEnd();
+        }
+
+        rig.harness.keyPress (card, key);
+        EditorHarness::pump (5);   // JUCE posts text changes
+    };
+
+    type (juce::KeyPress (juce::KeyPress::endKey));
+
+    for (int i = 0; i < 8; ++i)
+        type (juce::KeyPress (juce::KeyPress::backspaceKey));
+
+    EXPECT_EQ (card.authorEditor.getText(), "");
     EXPECT_EQ (rig.prefs().getValue (PrefKeys::author, "x"), "");
 
     for (auto character : juce::String ("  Ada L "))
     {
-        rig.harness.keyPress (card, juce::KeyPress (character, {}, character));
-        EditorHarness::pump (5);
+        type (juce::KeyPress (character, {}, character));
         EXPECT_EQ (rig.prefs().getValue (PrefKeys::author), card.authorEditor.getText().trim());
     }
 
+    EXPECT_EQ (card.authorEditor.getText(), "  Ada L ");
     EXPECT_EQ (rig.prefs().getValue (PrefKeys::author), "Ada L");
 
     for (int i = card.authorEditor.getText().length(); i < 64; ++i)
-        rig.harness.keyPress (card, juce::KeyPress ('x', {}, 'x'));
+        type (juce::KeyPress ('x', {}, 'x'));
 
-    rig.harness.keyPress (card, juce::KeyPress ('y', {}, 'y'));
-    EXPECT_EQ (card.authorEditor.getText().length(), 64);
-    EXPECT_FALSE (card.authorEditor.getText().containsChar ('y'));
+    type (juce::KeyPress ('y', {}, 'y'));
+    EXPECT_EQ (card.authorEditor.getText(), "  Ada L " + juce::String::repeatedString ("x", 56));
 }
 
 TEST (SettingsOverlay, TestNotePlaysOnceAndEndsOnTheSixthTick)
