@@ -103,6 +103,7 @@ TEST (SettingsOverlay, ModeAndPageDecideWhatIsShown)
         EXPECT_EQ (card.testNoteButton.getBounds(), juce::Rectangle<int> (616, testNoteY, 200, 40));
         EXPECT_EQ (card.restartButton.getBounds(), juce::Rectangle<int> (828, testNoteY, 200, 40));
         EXPECT_EQ (card.openRecordingsButton.getParentComponent() == &card, c.mode == Mode::standalone);
+        EXPECT_EQ (card.recordingsFolderText.isNotEmpty(), c.mode == Mode::standalone && page == 2);   // RECORDINGS row
     }
 }
 
