@@ -52,7 +52,7 @@ namespace
     void PanelPaintScale15 (benchmark::State& state)  { wholePanel (state, 1.5f); }
 
     // A moving trace: each iteration draws a new frame of a sine into the scope first.
-    void ScopeFrame (benchmark::State& state)
+    void PanelScopeFrame (benchmark::State& state)
     {
         PanelOnImage target (1.0f);
         auto& scope = target.panel->scope;
@@ -71,4 +71,4 @@ namespace
 
 BENCHMARK (PanelPaintScale1)->Unit (benchmark::kMillisecond);
 BENCHMARK (PanelPaintScale15)->Unit (benchmark::kMillisecond);
-BENCHMARK (ScopeFrame)->Unit (benchmark::kMicrosecond);
+BENCHMARK (PanelScopeFrame)->Unit (benchmark::kMicrosecond);

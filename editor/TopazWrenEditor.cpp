@@ -36,7 +36,7 @@ TopazWrenEditor::TopazWrenEditor (TopazWrenProcessor& processorToEdit)
             safeThis->setScale (s);
     };
 
-    const auto storedScale = getSharedPrefs()->properties->getDoubleValue ("uiScale", 0.0);
+    const auto storedScale = getSharedPrefs()->properties->getDoubleValue (PrefKeys::uiScale, PrefDefaults::uiScale);
     setScale (storedScale);
 }
 

@@ -33,6 +33,8 @@ namespace
     }
 }
 
+// Every child but the scope (redrawn at 60 Hz) paints from a cached image that it refreshes
+// only where it changed, so a whole-panel refresh is mostly image copies.
 TopazPanel::TopazPanel (TopazWrenProcessor& processorToShow)
     : prefs (getSharedPrefs()),
       processor (processorToShow),
@@ -72,6 +74,7 @@ void TopazPanel::addBackdrop()
 {
     addAndMakeVisible (backdrop);
     backdrop.setBounds (0, 0, DesignSize::width, DesignSize::height);
+    backdrop.setOpaque (true); // it fills every pixel, so its cache needs no alpha
     backdrop.setBufferedToImage (true);
     backdrop.titleArea = { 440.0f, 14.0f, 440.0f, 78.0f };
 
@@ -91,7 +94,10 @@ void TopazPanel::addPresetRow()
 
     for (auto* child : std::initializer_list<juce::Component*> { &presetBox, &prevButton, &nextButton,
                                                                  &diceButton, &saveButton })
+    {
+        child->setBufferedToImage (true);
         addAndMakeVisible (child);
+    }
 
     addChildComponent (menuShield);
 
@@ -104,6 +110,7 @@ void TopazPanel::addPresetRow()
 
 void TopazPanel::addKeyModeSwitch()
 {
+    keyModeSwitch.setBufferedToImage (true);
     addAndMakeVisible (keyModeSwitch);
     keyModeSwitch.setBounds (904, 16, 390, 76);
     keyModeSwitch.setMouseCursor (juce::MouseCursor::PointingHandCursor);
@@ -112,6 +119,7 @@ void TopazPanel::addKeyModeSwitch()
 
 void TopazPanel::addKeyboard()
 {
+    keyboard.setBufferedToImage (true);
     addAndMakeVisible (keyboard);
     keyboard.clearKeyMappings();
     keyboard.keyLabel = [this] (int note) { return computerKeyLabel (note); };
@@ -138,6 +146,7 @@ void TopazPanel::shiftChildrenDown()
 
 void TopazPanel::addMenuStrip()
 {
+    menuStrip.setBufferedToImage (true);
     addAndMakeVisible (menuStrip);
     menuStrip.setBounds (14, 10, 1292, 34);
 

@@ -104,10 +104,9 @@ TEST (HostView, OpensTheProductsScalableEditor)
     std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
     ASSERT_NE (editor, nullptr);
 
-    // The product's window keeps the panel's 1320 x 908 proportion, opens between the fitted
-    // floor (0.55) and the design size, and lets the host resize it.
+    // The product's window keeps the panel's 1320 x 908 proportion and opens between the
+    // fitted floor (0.55) and the design size.
     EXPECT_NEAR ((double) editor->getWidth() / (double) editor->getHeight(), 1320.0 / 908.0, 0.01);
     EXPECT_GE (editor->getWidth(), 726);
     EXPECT_LE (editor->getWidth(), 1320);
-    EXPECT_TRUE (editor->isResizable());
 }

@@ -209,6 +209,10 @@ namespace EditorTest
                 }
             }
 
+            // As a wrapper does before it deletes the editor.
+            if (editor != nullptr)
+                audio.processor->editorBeingDeleted (editor.get());
+
             editor.reset();
         }
 

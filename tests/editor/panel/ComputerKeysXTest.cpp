@@ -28,6 +28,18 @@ namespace
             processor.keyboardState.addListener (&notes);
         }
 
+        // Focuses the component, and lets the X server's focus settle on its window, so the
+        // first fake key already goes there.
+        bool focus (juce::Component& component)
+        {
+            if (! harness.focus (component))
+                return false;
+
+            x.focusWindowOf (component);
+            EditorHarness::pump (200);
+            return component.hasKeyboardFocus (false);
+        }
+
         ~KeysOnScreen()
         {
             processor.keyboardState.removeListener (&notes);
@@ -46,7 +58,7 @@ TEST (ComputerKeysXTest, KeyHeldPastAutoRepeatGivesOneNote)
 {
     KeysOnScreen screen;
     ASSERT_TRUE (screen.x.isAvailable());
-    ASSERT_TRUE (screen.harness.focus (screen.panel));
+    ASSERT_TRUE (screen.focus (screen.panel));
 
     screen.x.key (XK_a, true);
     EditorHarness::pump (1500);
@@ -64,7 +76,7 @@ TEST (ComputerKeysXTest, TypingIntoAFocusedFieldPlaysNothing)
     juce::TextEditor field;
     screen.panel.addAndMakeVisible (field);
     field.setBounds (600, 200, 200, 24);
-    ASSERT_TRUE (screen.harness.focus (field));
+    ASSERT_TRUE (screen.focus (field));
 
     for (KeySym symbol : { (KeySym) XK_a, (KeySym) XK_s, (KeySym) XK_z, (KeySym) XK_d })
         screen.x.tap (symbol);
@@ -81,7 +93,7 @@ TEST (ComputerKeysXTest, FocusComesBackWithoutAClick)
     ASSERT_TRUE (screen.x.isAvailable());
     juce::TextEditor otherWindow;
     screen.harness.mount (otherWindow, 200, 30);
-    ASSERT_TRUE (screen.harness.focus (screen.panel));
+    ASSERT_TRUE (screen.focus (screen.panel));
 
     // A key held while the user goes to another window stops at the next tick.
     screen.x.key (XK_a, true);

@@ -31,13 +31,16 @@ TEST (PanelRollMenu, HeaderAndEveryCategoryButInit)
     EXPECT_EQ (categories.size(), 8);
 }
 
-TEST (PanelRollMenu, DiceRightClickShowsTheMenuAndShieldAndNeverRolls)
+// A popup menu closes when its process loses the display's focus, so these run alone.
+TEST (PanelRollMenuFocus, DiceRightClickShowsTheMenuAndShieldAndNeverRolls)
 {
     EditorHarness harness;
     auto& editor = dynamic_cast<TopazWrenEditor&> (*harness.getEditor());
     auto& panel = editor.panel;
     editor.setScale (1.0);
     harness.mountEditor();
+
+    ASSERT_TRUE (harness.focus (panel));
 
     auto rolls = 0;
     panel.diceButton.onClick = [&] { ++rolls; };
@@ -62,7 +65,7 @@ TEST (PanelRollMenu, DiceRightClickShowsTheMenuAndShieldAndNeverRolls)
     EXPECT_EQ (rolls, 1);
 }
 
-TEST (PanelRollMenu, ResultAfterThePanelIsGoneDoesNothing)
+TEST (PanelRollMenuFocus, ResultAfterThePanelIsGoneDoesNothing)
 {
     EditorHarness harness (EditorHarness::Editor::none);
     auto panel = std::make_unique<TopazPanel> (harness.processor());

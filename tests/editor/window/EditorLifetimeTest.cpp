@@ -19,6 +19,7 @@ TEST (EditorLifetime, MouseHeldKeyStopsWhenTheEditorCloses)
     ASSERT_GE (note, 0);
     EXPECT_TRUE (state.isNoteOn (1, note));
 
+    harness.processor().editorBeingDeleted (editor.get());
     editor.reset();
     EXPECT_FALSE (state.isNoteOn (1, note));
 }
