@@ -1,5 +1,5 @@
 // One scope frame as its 16 ms timer makes it: a tick that drains 16 ms of samples, then a
-// paint of the scope's bounds with its background already cached. Argument: scale x 100.
+// paint of the screen it repaints, with the background already cached. Argument: scale x 100.
 #include "editor/panel/ScopeDisplay.h"
 #include "engine/TopazWrenProcessor.h"
 
@@ -47,6 +47,7 @@ namespace
         {
             juce::Graphics g (target);
             g.addTransform (juce::AffineTransform::scale (scale));
+            g.reduceClipRegion (30, 28, 240, 240);
             scope.paintEntireComponent (g, true);
         };
 

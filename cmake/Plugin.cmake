@@ -43,7 +43,7 @@ endif()
 
 if(TOPAZ_APP_SOURCES AND TARGET TopazWrenVesper_Standalone)
     target_sources(TopazWrenVesper_Standalone PRIVATE ${TOPAZ_APP_SOURCES})
-    target_compile_definitions(TopazWrenVesper PUBLIC JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
+    target_compile_definitions(TopazWrenVesper_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
 endif()
 
 # Lets other targets compile against JUCE's headers with the plug-in's settings, without

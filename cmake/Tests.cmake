@@ -5,7 +5,7 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 file(GLOB_RECURSE TOPAZ_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
-list(FILTER TOPAZ_TEST_SOURCES EXCLUDE REGEX "/tests/(host|editor)/")
+list(FILTER TOPAZ_TEST_SOURCES EXCLUDE REGEX "/tests/(host|editor|app)/")
 
 add_executable(topaz_tests ${TOPAZ_TEST_SOURCES})
 target_include_directories(topaz_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
@@ -72,3 +72,5 @@ if(TOPAZ_BUILD_PLUGIN)
     add_dependencies(topaz_host_tests TopazWrenVesper_VST3)
     gtest_discover_tests(topaz_host_tests DISCOVERY_TIMEOUT 120)
 endif()
+
+include(cmake/AppTests.cmake)

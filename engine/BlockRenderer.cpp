@@ -256,10 +256,10 @@ void SynthEngine::renderBlock (float* left, float* right, int startSample, int n
 
     auto lanes = loadSmoothers();
 
-    // With nothing sounding and neither effect running (the delay mix cannot pass its
-    // threshold while both its value and its target are below it), every output sample is
-    // 0: only the modulation state and the delay time move on.
-    if (count == 0 && ! reverbActive && delayTail <= 0
+    // With nothing sounding, the DC blockers at rest and neither effect running (the delay
+    // mix cannot pass its threshold while both its value and its target are below it),
+    // every output sample is 0: only the modulation state and the delay time move on.
+    if (count == 0 && ! reverbActive && delayTail <= 0 && dcBlockerL.isAtRest() && dcBlockerR.isAtRest()
         && lanes.current[13] <= effectThreshold && lanes.target[13] <= effectThreshold)
     {
         advanceSilently (lanes, numSamples, dCoef);
@@ -287,6 +287,8 @@ void SynthEngine::renderBlock (float* left, float* right, int startSample, int n
             sumR += bank.out.at[k] * sounding[k]->panR;
         }
 
+        sumL = dcBlockerL.process (sumL);
+        sumR = dcBlockerR.process (sumR);
         processDelay (sumL, sumR, lanes.current[13], lanes.current[15], hpCoef, dCoef);
 
         const auto m = lanes.current[12];

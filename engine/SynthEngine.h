@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/DcBlocker.h"
 #include "engine/EngineRecords.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -64,6 +65,7 @@ public:
     std::array<SynthVoice, numVoices> voices {};
     EngineParams params;
     StereoDelay delay;
+    DcBlocker dcBlockerL, dcBlockerR; // on the voice sum, before the delay
     juce::Reverb reverb;
     bool reverbActive = false;
     int reverbTail = 0;

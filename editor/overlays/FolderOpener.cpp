@@ -1,5 +1,6 @@
 #include "editor/overlays/FolderOpener.h"
 
+#include <cerrno>
 #include <sys/wait.h>
 #include <unistd.h>
 

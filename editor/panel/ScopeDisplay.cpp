@@ -98,7 +98,7 @@ void ScopeDisplay::showMessage (const juce::String& title, const juce::String& t
     messageTitle = title;
     messageText = text;
     messageTime = clock();
-    repaint();
+    repaint (getGlassArea());
 }
 
 //==============================================================================
@@ -129,7 +129,7 @@ void ScopeDisplay::timerCallback()
     const auto showing = millisecondsSinceMessage() < messageRepaintedMs;
 
     if (changed || showing || messageWasShowing)
-        repaint();
+        repaint (getGlassArea());
 
     messageWasShowing = showing;
 }
@@ -231,6 +231,13 @@ bool ScopeDisplay::updateVoiceMask()
 
     lastVoiceMask = mask;
     return true;
+}
+
+// Everything a tick or a message changes lies on the screen inside the bezel.
+juce::Rectangle<int> ScopeDisplay::getGlassArea() const
+{
+    return clampedRectangle (30.0f, 28.0f, screenWidthFor ((float) getWidth()), screenHeightFor ((float) getHeight()))
+        .getSmallestIntegerContainer();
 }
 
 juce::uint32 ScopeDisplay::millisecondsSinceMessage() const

@@ -63,6 +63,7 @@ private:
     void adaptGain (float peak);
     bool updateMidiFlash();
     bool updateVoiceMask();
+    juce::Rectangle<int> getGlassArea() const;
     juce::uint32 millisecondsSinceMessage() const;
     float historyAt (int index) const { return history[(size_t) (index & (historySize - 1))]; }
 

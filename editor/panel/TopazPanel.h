@@ -2,16 +2,17 @@
 
 #include "editor/AppPrefs.h"
 #include "editor/look/TopazLookAndFeel.h"
+#include "editor/overlays/Overlay.h"
 #include "editor/panel/IconButton.h"
 #include "editor/panel/DesignSize.h"
 #include "editor/panel/KeyModeSwitch.h"
 #include "editor/panel/MenuShield.h"
 #include "editor/panel/MenuStrip.h"
 #include "editor/panel/PanelBackdrop.h"
-#include "editor/panel/PendingOverlays.h"
 #include "editor/panel/PresetBox.h"
 #include "editor/panel/ScopeDisplay.h"
 #include "editor/panel/TopazKeyboard.h"
+#include "editor/settings/SettingsOverlay.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -68,6 +69,8 @@ public:
     void handlePresetBrowserResult (int result, const juce::StringArray& userFiles);
     void showFileMenu();
     void handleFileMenuResult (int result);
+    juce::PopupMenu buildPresetBrowserMenu (juce::StringArray& userFiles);
+    juce::PopupMenu buildFileMenu() const;
 
     // Preset actions.
     void savePreset (bool saveAs);
@@ -80,7 +83,13 @@ public:
     void chooseAndExportPreset();
     void exportToChosenFile (const juce::FileChooser& chooser);
     void confirmDeleteUserPreset();
-    void deleteUserPreset();
+    void deleteUserPreset (const juce::String& confirmedFile);
+
+    // What the file choosers' results lead to; an empty file or list means cancelled.
+    void loadPresetFromFile (const juce::File& file);
+    void importPresetsFromFiles (const juce::Array<juce::File>& files);
+    void exportPresetToFile (juce::File file);
+    juce::File getExportStartFile() const;
 
     // Settings.
     void openSettings (int page);

@@ -293,10 +293,12 @@ namespace
         void paint (juce::Graphics& g) override
         {
             ++paints;
+            lastClip = g.getClipBounds();
             ScopeDisplay::paint (g);
         }
 
         int paints = 0;
+        juce::Rectangle<int> lastClip;
     };
 }
 
@@ -341,6 +343,8 @@ TEST (ScopeRepaints, OnlyChangesAndTheMessageWindowRepaint)
 
     EXPECT_FALSE (repaints (false, tickAt (500016))) << "nothing changed";
     EXPECT_TRUE (repaints (true, [&] { feedScope (harness.processor(), constant (128, 0.0f)); scope.timerCallback(); }));
+    EXPECT_TRUE (juce::Rectangle<int> (30, 28, 240, 240).contains (scope.lastClip))
+        << "a tick repaints only the screen inside the bezel, not " << scope.lastClip.toString();
 
     now = 0xfffffc00u; // the message window spans the counter's wrap
     EXPECT_TRUE (repaints (true, [&] { scope.showMessage ("Octave", "C4"); }));

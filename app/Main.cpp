@@ -1,0 +1,3 @@
+#include "app/TopazStandaloneApp.h"
+
+START_JUCE_APPLICATION (TopazStandaloneApp)

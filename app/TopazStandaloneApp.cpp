@@ -1,0 +1,131 @@
+#include "app/TopazStandaloneApp.h"
+
+#include "app/FirstRunAudio.h"
+#include "app/SavedMidiInputs.h"
+#include "editor/EditorHooks.h"
+#include "editor/SettingsFiles.h"
+#include "editor/VersionLabel.h"
+#include "editor/look/Palette.h"
+#include "engine/TopazWrenProcessor.h"
+
+namespace
+{
+    const char* const applicationName = "Topaz Wren Vesper";
+    const char* const applicationVersion = "1.1.2";
+    constexpr int settingsSaveDelayMilliseconds = 3000;
+    constexpr int quitRetryMilliseconds = 100;
+
+    juce::String makeWindowTitle()
+    {
+        return "Topaz Wren  -  Corvid Lane  (" + makeVersionLabel() + ")";
+    }
+
+    juce::AudioDeviceManager::AudioDeviceSetup makePreferredSetup()
+    {
+        juce::AudioDeviceManager::AudioDeviceSetup setup;
+        setup.sampleRate = 48000.0;
+        setup.bufferSize = 128;
+        setup.useDefaultInputChannels = true;
+        setup.useDefaultOutputChannels = true;
+        return setup;
+    }
+
+    juce::Array<juce::StandalonePluginHolder::PluginInOuts> makeChannelConfiguration()
+    {
+        juce::Array<juce::StandalonePluginHolder::PluginInOuts> channels;
+        channels.add ({ 0, 2 });
+        return channels;
+    }
+}
+
+TopazStandaloneApp::TopazStandaloneApp()
+    : appProperties (openSettingsFile (applicationName, settingsSaveDelayMilliseconds))
+{
+}
+
+TopazStandaloneApp::~TopazStandaloneApp()
+{
+    mainWindow = nullptr;
+}
+
+const juce::String TopazStandaloneApp::getApplicationName() { return applicationName; }
+const juce::String TopazStandaloneApp::getApplicationVersion() { return applicationVersion; }
+bool TopazStandaloneApp::moreThanOneInstanceAllowed() { return true; }
+void TopazStandaloneApp::anotherInstanceStarted (const juce::String&) {}
+
+void TopazStandaloneApp::initialise (const juce::String&)
+{
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+
+    const auto hasSavedSetup = appProperties->containsKey ("audioSetup");
+    const auto preferredSetup = makePreferredSetup();
+
+    mainWindow = std::make_unique<juce::StandaloneFilterWindow> (makeWindowTitle(),
+                                                                 Palette::night,
+                                                                 appProperties.get(),
+                                                                 false,
+                                                                 juce::String(),
+                                                                 &preferredSetup,
+                                                                 makeChannelConfiguration(),
+                                                                 true);
+    auto& holder = *mainWindow->getPluginHolder();
+    keepSavedMidiInputChoices (holder);
+
+    if (! hasSavedSetup)
+        applyFirstRunAudioDefaults (holder.deviceManager);
+
+    standaloneDeviceManager = &holder.deviceManager;
+    saveSettingsHook = [this] { persistAudioSettings(); };
+
+    mainWindow->setUsingNativeTitleBar (true);
+    mainWindow->setResizable (true, false);
+    mainWindow->setVisible (true);
+}
+
+void TopazStandaloneApp::shutdown()
+{
+    if (mainWindow != nullptr)
+        if (auto* processor = dynamic_cast<TopazWrenProcessor*> (mainWindow->getAudioProcessor()))
+            processor->stopRecording();
+
+    saveSettingsHook = nullptr;
+    standaloneDeviceManager = nullptr;
+    mainWindow = nullptr;
+    appProperties->saveIfNeeded();
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
+// JUCE calls this on Windows and macOS only; elsewhere the window's close button saves the
+// sound and quits.
+void TopazStandaloneApp::systemRequestedQuit()
+{
+    if (mainWindow != nullptr)
+        mainWindow->getPluginHolder()->savePluginState();
+
+    auto& modalComponents = *juce::ModalComponentManager::getInstance();
+    const auto openModalCount = modalComponents.getNumModalComponents();
+    modalComponents.cancelAllModalComponents();
+
+    if (openModalCount > 0)
+        juce::Timer::callAfterDelay (quitRetryMilliseconds, retryQuitRequest);
+    else
+        quit();
+}
+
+void TopazStandaloneApp::persistAudioSettings()
+{
+    if (mainWindow == nullptr)
+        return;
+
+    if (auto* holder = mainWindow->getPluginHolder())
+    {
+        holder->saveAudioDeviceState();
+        appProperties->saveIfNeeded();
+    }
+}
+
+void TopazStandaloneApp::retryQuitRequest()
+{
+    if (auto* app = juce::JUCEApplicationBase::getInstance())
+        app->systemRequestedQuit();
+}

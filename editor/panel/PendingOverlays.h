@@ -1,4 +1,0 @@
-#pragma once
-
-#include "editor/overlays/Overlay.h"
-#include "editor/settings/SettingsOverlay.h"
