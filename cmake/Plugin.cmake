@@ -6,6 +6,7 @@ set(TOPAZ_PLUGIN_CODE "Tzwv" CACHE STRING "Four-character plug-in code")
 juce_add_plugin(TopazWrenVesper
     VERSION ${PROJECT_VERSION}
     COMPANY_NAME "Corvid Lane"
+    COMPANY_WEBSITE "https://corvidlane.example"
     PRODUCT_NAME "Topaz Wren Vesper"
     PLUGIN_MANUFACTURER_CODE ${TOPAZ_MANUFACTURER_CODE}
     PLUGIN_CODE ${TOPAZ_PLUGIN_CODE}

@@ -2,16 +2,17 @@
 
 #include "editor/AppPrefs.h"
 #include "editor/look/TopazLookAndFeel.h"
+#include "editor/overlays/Overlay.h"
 #include "editor/panel/IconButton.h"
 #include "editor/panel/DesignSize.h"
 #include "editor/panel/KeyModeSwitch.h"
 #include "editor/panel/MenuShield.h"
 #include "editor/panel/MenuStrip.h"
 #include "editor/panel/PanelBackdrop.h"
-#include "editor/panel/PendingOverlays.h"
 #include "editor/panel/PresetBox.h"
 #include "editor/panel/ScopeDisplay.h"
 #include "editor/panel/TopazKeyboard.h"
+#include "editor/settings/SettingsOverlay.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,5 +1,0 @@
-#include "editor/panel/TopazPanel.h"
-
-// Operations that are not built yet: the settings card.
-
-void TopazPanel::openSettings (int) {}
