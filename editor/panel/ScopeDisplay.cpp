@@ -404,10 +404,12 @@ void ScopeDisplay::paintTrace (juce::Graphics& g, float screenWidth, float scree
     if (! g.clipRegionIntersects (trace.getBounds().expanded (traceMargin).getSmallestIntegerContainer()))
         return;
 
+    // As Graphics::strokePath does, but into a path whose storage is kept between frames.
     const auto stroke = [&g, this] (float thickness)
     {
-        g.strokePath (trace, juce::PathStrokeType (thickness, juce::PathStrokeType::curved,
-                                                   juce::PathStrokeType::rounded));
+        juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
+            .createStrokedPath (strokeOutline, trace, {}, g.getInternalContext().getPhysicalPixelScaleFactor());
+        g.fillPath (strokeOutline);
     };
 
     g.setColour (Palette::coral.withAlpha ((juce::uint8) 0x29));

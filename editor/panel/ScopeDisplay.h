@@ -80,6 +80,7 @@ private:
     void buildTrace (juce::Rectangle<float> waveArea);
 
     juce::Path trace;
+    juce::Path strokeOutline;
     juce::Rectangle<int> paintedTraceArea;
     bool midiLedLit = false;
     bool traceStale = true;
