@@ -1,5 +1,6 @@
 // One scope frame as its 16 ms timer makes it: a tick that drains 16 ms of samples, then a
-// paint of the screen it repaints, with the background already cached. Argument: scale x 100.
+// paint of the areas the tick repaints (ScopeFrame) or of the whole screen inside the bezel
+// (ScopeFrameWholeScreen), with the background already cached. Argument: scale x 100.
 #include "editor/panel/ScopeDisplay.h"
 #include "engine/TopazWrenProcessor.h"
 
@@ -32,14 +33,28 @@ namespace
         processor.scopeFifo.finishedWrite (size1 + size2);
     }
 
-    void ScopeFrame (benchmark::State& state)
+    // Collects the areas the component asks to repaint.
+    struct RepaintRecorder : juce::CachedComponentImage
+    {
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { areas.add ({ 0, 0, 1 << 16, 1 << 16 }); return true; }
+        bool invalidate (const juce::Rectangle<int>& area) override { areas.add (area); return true; }
+        void releaseResources() override {}
+
+        juce::RectangleList<int> areas;
+    };
+
+    void paintScopeFrames (benchmark::State& state, bool wholeScreen)
     {
         const auto scale = (float) state.range (0) / 100.0f;
         const auto processor = std::make_unique<TopazWrenProcessor>();
         ScopeDisplay scope (*processor);
         scope.stopTimer();
         scope.setSize (300, 296);
+        scope.setVisible (true);
         scope.presetName = "Topaz Init";
+        auto* recorder = new RepaintRecorder();
+        scope.setCachedComponentImage (recorder);
         processor->voiceActivityMask = 0b111;
 
         juce::Image target (juce::Image::ARGB, juce::roundToInt (300 * scale), juce::roundToInt (296 * scale), true);
@@ -48,7 +63,14 @@ namespace
             juce::Graphics g (target);
             g.addTransform (juce::AffineTransform::scale (scale));
             g.reduceClipRegion (30, 28, 240, 240);
-            scope.paintEntireComponent (g, true);
+
+            if (! wholeScreen)
+                g.reduceClipRegion (recorder->areas);
+
+            recorder->areas.clear();
+
+            if (! g.isClipEmpty())
+                scope.paintEntireComponent (g, true);
         };
 
         const auto wave = makeWave();
@@ -63,6 +85,10 @@ namespace
             benchmark::DoNotOptimize (target.getPixelAt (150, 150));
         }
     }
+
+    void ScopeFrame (benchmark::State& state)            { paintScopeFrames (state, false); }
+    void ScopeFrameWholeScreen (benchmark::State& state) { paintScopeFrames (state, true); }
 }
 
 BENCHMARK (ScopeFrame)->Arg (100)->Arg (150)->Unit (benchmark::kMicrosecond);
+BENCHMARK (ScopeFrameWholeScreen)->Arg (100)->Arg (150)->Unit (benchmark::kMicrosecond);

@@ -15,6 +15,8 @@ namespace
     constexpr juce::uint32 messageRepaintedMs = 1700;
     constexpr int shardCount = 230;
     constexpr juce::int64 shardSeed = 0x544F505A; // "TOPZ"
+    constexpr float midiLedThreshold = 0.15f;
+    constexpr float traceMargin = 6.0f; // half the glow's width, plus antialiasing
 
     // The screen's width and height inside the bezel for a component of the given size.
     float screenWidthFor (float width)  { return juce::jmax (0.0f, juce::jmax (0.0f, width - 8.0f) - 52.0f); }
@@ -23,6 +25,11 @@ namespace
     juce::Rectangle<float> clampedRectangle (float x, float y, float w, float h)
     {
         return { x, y, juce::jmax (0.0f, w), juce::jmax (0.0f, h) };
+    }
+
+    juce::Rectangle<float> getWaveArea (float screenWidth, float screenHeight)
+    {
+        return clampedRectangle (42.0f, 58.0f, screenWidth - 24.0f, screenHeight - 58.0f);
     }
 
     juce::Point<float> pointOnBorder (float distance, float w, float h)
@@ -98,13 +105,14 @@ void ScopeDisplay::showMessage (const juce::String& title, const juce::String& t
     messageTitle = title;
     messageText = text;
     messageTime = clock();
-    repaint (getGlassArea());
+    repaint (getHeaderArea());
 }
 
 //==============================================================================
 void ScopeDisplay::timerCallback()
 {
-    auto changed = false;
+    auto frameCopied = false;
+    const auto gainBefore = gain;
 
     if (drainFifo())
     {
@@ -117,21 +125,44 @@ void ScopeDisplay::timerCallback()
         if (distance > 0)
         {
             copyFrame (distance);
-            changed = true;
+            frameCopied = true;
         }
 
         adaptGain (peak);
     }
 
-    changed = updateMidiFlash() || changed;
-    changed = updateVoiceMask() || changed;
+    traceStale = traceStale || frameCopied || gain != gainBefore;
 
+    const auto flashChanged = updateMidiFlash();
+    const auto voicesChanged = updateVoiceMask();
     const auto showing = millisecondsSinceMessage() < messageRepaintedMs;
 
-    if (changed || showing || messageWasShowing)
-        repaint (getGlassArea());
+    if (frameCopied || flashChanged || voicesChanged || showing || messageWasShowing)
+        repaintChanges (voicesChanged || midiLedLit != (midiFlash > midiLedThreshold), showing || messageWasShowing);
 
     messageWasShowing = showing;
+}
+
+// Repaints only what differs on screen: the trace's old and new extent, the footer when a
+// light changes, the header while a message is inside its window.
+void ScopeDisplay::repaintChanges (bool lightsChanged, bool headerChanging)
+{
+    if (traceStale)
+    {
+        const auto area = getTraceArea();
+        repaint (area.getUnion (paintedTraceArea));
+        paintedTraceArea = area;
+        traceStale = false;
+    }
+
+    if (lightsChanged)
+    {
+        midiLedLit = midiFlash > midiLedThreshold;
+        repaint (getFooterArea());
+    }
+
+    if (headerChanging)
+        repaint (getHeaderArea());
 }
 
 bool ScopeDisplay::drainFifo()
@@ -240,6 +271,49 @@ juce::Rectangle<int> ScopeDisplay::getGlassArea() const
         .getSmallestIntegerContainer();
 }
 
+// The header's text with its shadow and any glyph overhang.
+juce::Rectangle<int> ScopeDisplay::getHeaderArea() const
+{
+    return clampedRectangle (40.0f, 34.0f, screenWidthFor ((float) getWidth()) - 20.0f, 20.0f)
+        .expanded (4.0f).getSmallestIntegerContainer().getIntersection (getGlassArea());
+}
+
+// The footer's labels and lights with their glows.
+juce::Rectangle<int> ScopeDisplay::getFooterArea() const
+{
+    const auto screenHeight = screenHeightFor ((float) getHeight());
+    return clampedRectangle (30.0f, screenHeight - 3.0f, screenWidthFor ((float) getWidth()), 35.0f)
+        .getSmallestIntegerContainer().getIntersection (getGlassArea());
+}
+
+juce::Rectangle<float> ScopeDisplay::getTraceClip() const
+{
+    return clampedRectangle (32.0f, 30.0f, screenWidthFor ((float) getWidth()) - 4.0f,
+                             screenHeightFor ((float) getHeight()) - 4.0f);
+}
+
+// Where the current frame's strokes can reach.
+juce::Rectangle<int> ScopeDisplay::getTraceArea() const
+{
+    const auto area = getWaveArea (screenWidthFor ((float) getWidth()), screenHeightFor ((float) getHeight()));
+    auto lowest = 0.0f, highest = 0.0f;
+
+    for (int i = 0; i < frameLength; i += 2)
+    {
+        lowest = juce::jmin (lowest, frame[(size_t) i]);
+        highest = juce::jmax (highest, frame[(size_t) i]);
+    }
+
+    const auto halfScale = gain * area.getHeight() * 0.5f;
+    const auto top = area.getCentreY() - halfScale * highest;
+    const auto bottom = area.getCentreY() - halfScale * lowest;
+
+    return juce::Rectangle<float> (area.getX(), top, area.getWidth(), bottom - top)
+        .expanded (traceMargin)
+        .getIntersection (getTraceClip().toNearestInt().toFloat())
+        .getSmallestIntegerContainer();
+}
+
 juce::uint32 ScopeDisplay::millisecondsSinceMessage() const
 {
     // Unsigned, so a wrap of the counter is harmless.
@@ -255,12 +329,16 @@ void ScopeDisplay::paint (juce::Graphics& g)
     refreshBackgroundCache (g.getInternalContext().getPhysicalPixelScaleFactor());
     g.drawImage (backgroundCache, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
 
-    paintHeader (g, screenWidth);
+    if (g.clipRegionIntersects (getHeaderArea()))
+        paintHeader (g, screenWidth);
 
     juce::Graphics::ScopedSaveState saved (g);
-    g.reduceClipRegion (clampedRectangle (32.0f, 30.0f, screenWidth - 4.0f, screenHeight - 4.0f).toNearestInt());
+    g.reduceClipRegion (getTraceClip().toNearestInt());
     paintTrace (g, screenWidth, screenHeight);
-    paintFooter (g, screenWidth, screenHeight);
+
+    if (g.clipRegionIntersects (getFooterArea()))
+        paintFooter (g, screenWidth, screenHeight);
+
     paintReflection (g, screenWidth, screenHeight);
 }
 
@@ -298,18 +376,16 @@ void ScopeDisplay::paintHeader (juce::Graphics& g, float screenWidth)
                       juce::Justification::centredRight);
 }
 
-void ScopeDisplay::paintTrace (juce::Graphics& g, float screenWidth, float screenHeight)
+void ScopeDisplay::buildTrace (juce::Rectangle<float> waveArea)
 {
-    const auto area = clampedRectangle (42.0f, 58.0f, screenWidth - 24.0f, screenHeight - 58.0f);
-    const auto centreY = area.getCentreY();
-    const auto halfScale = gain * area.getHeight() * 0.5f;
+    const auto centreY = waveArea.getCentreY();
+    const auto halfScale = gain * waveArea.getHeight() * 0.5f;
 
-    juce::Path trace;
-    trace.preallocateSpace (3 * frameLength / 2 + 3);
+    trace.clear();
 
     for (int i = 0; i < frameLength; i += 2)
     {
-        const auto point = juce::Point<float> (area.getX() + (float) i * area.getWidth() / (float) (frameLength - 1),
+        const auto point = juce::Point<float> (waveArea.getX() + (float) i * waveArea.getWidth() / (float) (frameLength - 1),
                                                centreY - halfScale * frame[(size_t) i]);
 
         if (i == 0)
@@ -317,11 +393,23 @@ void ScopeDisplay::paintTrace (juce::Graphics& g, float screenWidth, float scree
         else
             trace.lineTo (point);
     }
+}
 
-    const auto stroke = [&g, &trace] (float thickness)
+void ScopeDisplay::paintTrace (juce::Graphics& g, float screenWidth, float screenHeight)
+{
+    const auto area = getWaveArea (screenWidth, screenHeight);
+    const auto centreY = area.getCentreY();
+    buildTrace (area);
+
+    if (! g.clipRegionIntersects (trace.getBounds().expanded (traceMargin).getSmallestIntegerContainer()))
+        return;
+
+    // As Graphics::strokePath does, but into a path whose storage is kept between frames.
+    const auto stroke = [&g, this] (float thickness)
     {
-        g.strokePath (trace, juce::PathStrokeType (thickness, juce::PathStrokeType::curved,
-                                                   juce::PathStrokeType::rounded));
+        juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
+            .createStrokedPath (strokeOutline, trace, {}, g.getInternalContext().getPhysicalPixelScaleFactor());
+        g.fillPath (strokeOutline);
     };
 
     g.setColour (Palette::coral.withAlpha ((juce::uint8) 0x29));
@@ -354,7 +442,7 @@ void ScopeDisplay::paintFooter (juce::Graphics& g, float screenWidth, float scre
     drawShadowedText (g, "MIDI", midiText, makeDisplayFont (11.0f), Palette::paleGold,
                       juce::Justification::centredRight);
     drawLed (g, { midiText.getX() - 7.0f, midiText.getCentreY() }, 4.4f, juce::Colour (0xffffc04a),
-             midiFlash > 0.15f);
+             midiFlash > midiLedThreshold);
 }
 
 void ScopeDisplay::paintReflection (juce::Graphics& g, float screenWidth, float screenHeight)

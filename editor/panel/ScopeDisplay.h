@@ -64,6 +64,11 @@ private:
     bool updateMidiFlash();
     bool updateVoiceMask();
     juce::Rectangle<int> getGlassArea() const;
+    juce::Rectangle<int> getHeaderArea() const;
+    juce::Rectangle<int> getFooterArea() const;
+    juce::Rectangle<int> getTraceArea() const;
+    juce::Rectangle<float> getTraceClip() const;
+    void repaintChanges (bool lightsChanged, bool headerChanging);
     juce::uint32 millisecondsSinceMessage() const;
     float historyAt (int index) const { return history[(size_t) (index & (historySize - 1))]; }
 
@@ -72,6 +77,13 @@ private:
     void paintFooter (juce::Graphics& g, float screenWidth, float screenHeight);
     void paintReflection (juce::Graphics& g, float screenWidth, float screenHeight);
     void refreshBackgroundCache (float scale);
+    void buildTrace (juce::Rectangle<float> waveArea);
+
+    juce::Path trace;
+    juce::Path strokeOutline;
+    juce::Rectangle<int> paintedTraceArea;
+    bool midiLedLit = false;
+    bool traceStale = true;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScopeDisplay)
 };

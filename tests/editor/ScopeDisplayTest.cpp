@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -353,4 +354,93 @@ TEST (ScopeRepaints, OnlyChangesAndTheMessageWindowRepaint)
 
     for (const auto& step : { Step { 1000, true }, Step { 1650, true }, Step { 1700, true }, Step { 1716, false } })
         EXPECT_EQ (repaints (step.repaints, tickAt (0xfffffc00u + step.elapsed)), step.repaints) << step.elapsed << " ms";
+}
+
+namespace
+{
+    // Collects the areas the scope asks to repaint.
+    struct RepaintRecorder : juce::CachedComponentImage
+    {
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { areas.add ({ 0, 0, 1 << 16, 1 << 16 }); return true; }
+        bool invalidate (const juce::Rectangle<int>& area) override { areas.add (area); return true; }
+        void releaseResources() override {}
+
+        juce::RectangleList<int> areas;
+    };
+
+    using ScopePartialRepaints = ScopeFixture;
+}
+
+// A tick repaints only part of the screen; what it leaves alone must already be right.
+TEST_F (ScopePartialRepaints, RepaintingOnlyTheRequestedAreasGivesTheFullPicture)
+{
+    struct Change { const char* name; std::function<void()> apply; };
+
+    const std::vector<Change> changes {
+        { "a new frame", [this] { tick (sine (1024, 0.5f)); } },
+        { "a louder frame", [this] { tick (sine (1024, 1.0f)); } },
+        { "silence", [this] { tick (constant (1024, 0.0f)); } },
+        { "voices", [this] { processor.voiceActivityMask = 0b1011; scope.timerCallback(); } },
+        { "a note-on", [this] { processor.noteOnCounter += 1; scope.timerCallback(); } },
+        { "the flash fading", [this] { for (int i = 0; i < 12; ++i) scope.timerCallback(); } },
+        { "a message", [this] { scope.showMessage ("Octave", "C4"); } },
+        { "the message ending", [this] { now += 1650; scope.timerCallback(); now += 100; scope.timerCallback(); } },
+        { "a frame during a message", [this] { scope.showMessage ("Cutoff", "1200 Hz"); tick (sine (1024, 0.8f)); } },
+    };
+
+    scope.presetName = "Topaz Init";
+    scope.setVisible (true);
+    auto* recorder = new RepaintRecorder();
+    scope.setCachedComponentImage (recorder);
+
+    for (const auto scale : { 1.0f, 1.5f })
+    {
+        auto onScreen = render (scope, scale);
+
+        for (const auto& change : changes)
+        {
+            recorder->areas.clear();
+            change.apply();
+
+            {
+                juce::Graphics g (onScreen);
+                g.addTransform (juce::AffineTransform::scale (scale));
+                g.reduceClipRegion (recorder->areas);
+
+                if (! g.isClipEmpty())
+                    scope.paintEntireComponent (g, true);
+            }
+
+            expectSameImage (onScreen, render (scope, scale),
+                             juce::String ("after ") + change.name + " at scale " + juce::String (scale));
+        }
+    }
+}
+
+TEST_F (ScopePartialRepaints, EachChangeRepaintsOnlyItsOwnPart)
+{
+    scope.setVisible (true);
+    auto* recorder = new RepaintRecorder();
+    scope.setCachedComponentImage (recorder);
+
+    const juce::Point<int> header { 60, 44 }, traceCentre { 150, 149 }, voiceLed { 97, 253 };
+    struct Case { const char* name; std::function<void()> apply; bool header, trace, lights; };
+
+    const std::vector<Case> cases {
+        { "a frame", [this] { tick (sine (1024, 0.5f)); }, false, true, false },
+        { "voices", [this] { processor.voiceActivityMask = 0b1; scope.timerCallback(); }, false, false, true },
+        { "a message", [this] { scope.showMessage ("Octave", "C4"); }, true, false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        recorder->areas.clear();
+        c.apply();
+
+        EXPECT_EQ (recorder->areas.containsPoint (header), c.header) << c.name;
+        EXPECT_EQ (recorder->areas.containsPoint (traceCentre), c.trace) << c.name;
+        EXPECT_EQ (recorder->areas.containsPoint (voiceLed), c.lights) << c.name;
+        EXPECT_TRUE (juce::Rectangle<int> (30, 28, 240, 240).contains (recorder->areas.getBounds())) << c.name;
+    }
 }
