@@ -1,9 +1,10 @@
 #include "app/FirstRunAudio.h"
 #include "app/SavedMidiInputs.h"
-#include "FakeAudioDevice.h"
+#include "support/FakeAudioDevices.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -35,17 +36,22 @@ namespace
 
         for (const auto& type : types)
         {
-            AppTest::FakeDeviceOptions options;
+            std::vector<FakeAudio::DeviceSpec> devices;
 
-            for (auto size : type.refusedBufferSizes)
-                options.refusedBufferSizes.add (size);
+            for (const auto* name : type.devices)
+            {
+                FakeAudio::DeviceSpec device;
+                device.name = name;
+                device.defaultBufferSize = 512;
+                device.refuse = [refused = type.refusedBufferSizes] (double, int bufferSize)
+                {
+                    const auto isRefused = std::find (refused.begin(), refused.end(), bufferSize) != refused.end();
+                    return isRefused ? juce::String ("Buffer size refused") : juce::String();
+                };
+                devices.push_back (std::move (device));
+            }
 
-            juce::StringArray devices;
-
-            for (const auto* device : type.devices)
-                devices.add (device);
-
-            manager->addAudioDeviceType (std::make_unique<AppTest::FakeDeviceType> (type.name, devices, options));
+            manager->addAudioDeviceType (FakeAudio::makeType (type.name, std::move (devices)));
         }
 
         manager->initialise (0, 2, nullptr, true);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/TopazStandaloneApp.h"
-#include "FakeAudioDevice.h"
 #include "engine/TopazWrenProcessor.h"
+#include "support/FakeAudioDevices.h"
 #include "support/MessageThreadSupport.h"
 
 #include <gtest/gtest.h>
@@ -84,8 +84,15 @@ namespace AppTest
         // user would; returns once the processor renders blocks.
         bool playThroughFakeDevice()
         {
+            FakeAudio::DeviceSpec stereo;
+            stereo.name = "Fake A";
+            stereo.outputs = { "Out 1", "Out 2" };
+            stereo.rates = { 44100.0, 48000.0 };
+            stereo.defaultBufferSize = 512;
+            stereo.renders = true;
+
             auto& manager = window().getDeviceManager();
-            manager.addAudioDeviceType (std::make_unique<FakeDeviceType> ("Fake Audio", juce::StringArray { "Fake A" }));
+            manager.addAudioDeviceType (FakeAudio::makeType ("Fake Audio", { stereo }));
             manager.setCurrentAudioDeviceType ("Fake Audio", true);
 
             auto& synth = processor();

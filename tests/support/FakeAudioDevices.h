@@ -4,11 +4,13 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Audio device types with no hardware behind them, for device-manager tests: named outputs,
 // set rates and buffer sizes, a driver latency, a dropout count, and refusals on request.
-// A device "opens" synchronously and never calls its callback with audio.
+// A device opens synchronously; only a rendering one calls its callback, from a thread of
+// its own at about the real rate.
 namespace FakeAudio
 {
     struct DeviceSpec
@@ -20,16 +22,18 @@ namespace FakeAudio
         int defaultBufferSize = 256;
         int outputLatency = 32;
         int dropouts = 0;              // negative: the device cannot count them
+        bool renders = false;          // calls its callback with silent blocks while started
 
         // An error text for a setting the device refuses; empty accepts it.
         std::function<juce::String (double rate, int bufferSize)> refuse;
     };
 
-    class Device : public juce::AudioIODevice
+    class Device : public juce::AudioIODevice,
+                   private juce::Thread
     {
     public:
         Device (const DeviceSpec& specToUse, const juce::String& nameOfType)
-            : juce::AudioIODevice (specToUse.name, nameOfType), spec (specToUse)
+            : juce::AudioIODevice (specToUse.name, nameOfType), juce::Thread ("Fake audio device"), spec (specToUse)
         {
         }
 
@@ -43,6 +47,7 @@ namespace FakeAudio
 
         juce::String open (const juce::BigInteger&, const juce::BigInteger& outputs, double rate, int bufferSize) override
         {
+            close();
             lastError = spec.refuse ? spec.refuse (rate, bufferSize) : juce::String();
 
             if (lastError.isNotEmpty())
@@ -66,17 +71,24 @@ namespace FakeAudio
 
         void start (juce::AudioIODeviceCallback* newCallback) override
         {
-            if (opened && newCallback != nullptr && callback == nullptr)
-            {
-                callback = newCallback;
-                callback->audioDeviceAboutToStart (this);
-            }
+            if (! opened || newCallback == nullptr || newCallback == callback)
+                return;
+
+            stop();
+            newCallback->audioDeviceAboutToStart (this);
+            callback = newCallback;
+
+            if (spec.renders)
+                startThread();
         }
 
         void stop() override
         {
-            if (auto* previous = std::exchange (callback, nullptr))
-                previous->audioDeviceStopped();
+            if (callback == nullptr)
+                return;
+
+            stopThread (2000);
+            std::exchange (callback, nullptr)->audioDeviceStopped();
         }
 
         bool isPlaying() override                             { return callback != nullptr; }
@@ -91,6 +103,21 @@ namespace FakeAudio
         int getXRunCount() const noexcept override            { return spec.dropouts; }
 
     private:
+        void run() override
+        {
+            const auto channels = activeOutputs.countNumberOfSetBits();
+            juce::AudioBuffer<float> buffer (juce::jmax (1, channels), currentBufferSize);
+            const auto blockMilliseconds = juce::jmax (1, juce::roundToInt (1000.0 * currentBufferSize / currentRate));
+
+            while (! threadShouldExit())
+            {
+                buffer.clear();
+                callback->audioDeviceIOCallbackWithContext (nullptr, 0, buffer.getArrayOfWritePointers(), channels,
+                                                            currentBufferSize, {});
+                wait (blockMilliseconds);
+            }
+        }
+
         DeviceSpec spec;
         juce::AudioIODeviceCallback* callback = nullptr;
         juce::BigInteger activeOutputs;
