@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineRecords.h"
+#include "engine/StereoReverb.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -64,7 +65,7 @@ public:
     std::array<SynthVoice, numVoices> voices {};
     EngineParams params;
     StereoDelay delay;
-    juce::Reverb reverb;
+    StereoReverb reverb; // bit-identical to juce::Reverb
     bool reverbActive = false;
     int reverbTail = 0;
     int delayTail = 0;
