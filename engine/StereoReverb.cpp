@@ -106,14 +106,15 @@ void StereoReverb::setParameters (const Parameters& newParams)
 void StereoReverb::setSampleRate (double sampleRate)
 {
     const int intSampleRate = (int) sampleRate;
-    int largest = 1;
+    stretch = chunk;
 
     for (int c = 0; c < 2; ++c)
     {
         for (int j = 0; j < numCombs; ++j)
         {
-            combs[(size_t) c].size[(size_t) j] = std::max (1, (intSampleRate * (combTunings[j] + c * stereoSpread)) / 44100);
-            largest = std::max (largest, combs[(size_t) c].size[(size_t) j]);
+            const auto size = std::max (1, (intSampleRate * (combTunings[j] + c * stereoSpread)) / 44100);
+            combs[(size_t) c].buffer[(size_t) j].assign ((size_t) size, 0.0f);
+            stretch = std::min (stretch, size);
         }
 
         for (int j = 0; j < numAllPasses; ++j)
@@ -122,11 +123,6 @@ void StereoReverb::setSampleRate (double sampleRate)
             allPasses[(size_t) c][(size_t) j].buffer.assign ((size_t) size, 0.0f);
         }
     }
-
-    ringRows = (int) juce::nextPowerOfTwo (largest + 1);
-
-    for (auto& bank : combs)
-        bank.rows.assign ((size_t) ringRows * numCombs, 0.0f);
 
     reset();
 
@@ -141,7 +137,10 @@ void StereoReverb::reset()
 {
     for (auto& bank : combs)
     {
-        std::fill (bank.rows.begin(), bank.rows.end(), 0.0f);
+        for (auto& b : bank.buffer)
+            std::fill (b.begin(), b.end(), 0.0f);
+
+        bank.index.fill (0);
         std::fill (std::begin (bank.last), std::end (bank.last), 0.0f);
     }
 
@@ -151,51 +150,189 @@ void StereoReverb::reset()
             std::fill (a.buffer.begin(), a.buffer.end(), 0.0f);
             a.index = 0;
         }
-
-    ringPos = 0;
 }
 
-// Both channels' combs for a stretch of samples: each comb's output is summed into the
-// channel in comb order, starting from 0, as juce::Reverb sums them.
+namespace
+{
+    // Rows become columns: out[k][i] = in[i][k].
+    LANE_INLINE void transpose (Eight* r)
+    {
+        const Eight t0 = __builtin_shufflevector (r[0], r[1], 0, 8, 1, 9, 4, 12, 5, 13);
+        const Eight t1 = __builtin_shufflevector (r[0], r[1], 2, 10, 3, 11, 6, 14, 7, 15);
+        const Eight t2 = __builtin_shufflevector (r[2], r[3], 0, 8, 1, 9, 4, 12, 5, 13);
+        const Eight t3 = __builtin_shufflevector (r[2], r[3], 2, 10, 3, 11, 6, 14, 7, 15);
+        const Eight t4 = __builtin_shufflevector (r[4], r[5], 0, 8, 1, 9, 4, 12, 5, 13);
+        const Eight t5 = __builtin_shufflevector (r[4], r[5], 2, 10, 3, 11, 6, 14, 7, 15);
+        const Eight t6 = __builtin_shufflevector (r[6], r[7], 0, 8, 1, 9, 4, 12, 5, 13);
+        const Eight t7 = __builtin_shufflevector (r[6], r[7], 2, 10, 3, 11, 6, 14, 7, 15);
+
+        const Eight u0 = __builtin_shufflevector (t0, t2, 0, 1, 8, 9, 4, 5, 12, 13);
+        const Eight u1 = __builtin_shufflevector (t0, t2, 2, 3, 10, 11, 6, 7, 14, 15);
+        const Eight u2 = __builtin_shufflevector (t1, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+        const Eight u3 = __builtin_shufflevector (t1, t3, 2, 3, 10, 11, 6, 7, 14, 15);
+        const Eight u4 = __builtin_shufflevector (t4, t6, 0, 1, 8, 9, 4, 5, 12, 13);
+        const Eight u5 = __builtin_shufflevector (t4, t6, 2, 3, 10, 11, 6, 7, 14, 15);
+        const Eight u6 = __builtin_shufflevector (t5, t7, 0, 1, 8, 9, 4, 5, 12, 13);
+        const Eight u7 = __builtin_shufflevector (t5, t7, 2, 3, 10, 11, 6, 7, 14, 15);
+
+        r[0] = __builtin_shufflevector (u0, u4, 0, 1, 2, 3, 8, 9, 10, 11);
+        r[4] = __builtin_shufflevector (u0, u4, 4, 5, 6, 7, 12, 13, 14, 15);
+        r[1] = __builtin_shufflevector (u1, u5, 0, 1, 2, 3, 8, 9, 10, 11);
+        r[5] = __builtin_shufflevector (u1, u5, 4, 5, 6, 7, 12, 13, 14, 15);
+        r[2] = __builtin_shufflevector (u2, u6, 0, 1, 2, 3, 8, 9, 10, 11);
+        r[6] = __builtin_shufflevector (u2, u6, 4, 5, 6, 7, 12, 13, 14, 15);
+        r[3] = __builtin_shufflevector (u3, u7, 0, 1, 2, 3, 8, 9, 10, 11);
+        r[7] = __builtin_shufflevector (u3, u7, 4, 5, 6, 7, 12, 13, 14, 15);
+    }
+
+    struct CombRing
+    {
+        float* data;
+        int size, start; // start: the ring position of the stretch's first sample
+    };
+
+    // Where sample `offset` of the stretch lies in the ring.
+    LANE_INLINE int positionOf (const CombRing& ring, int offset)
+    {
+        const auto p = ring.start + offset;
+        return p >= ring.size ? p - ring.size : p;
+    }
+
+    // Eight consecutive samples of one ring from `offset` on, or stores them there.
+    LANE_INLINE Eight readEight (const CombRing& ring, int offset)
+    {
+        const auto p = positionOf (ring, offset);
+
+        if (p + 8 <= ring.size)
+            return loadEight (ring.data + p);
+
+        Eight v;
+
+        for (int k = 0; k < 8; ++k)
+            v[k] = ring.data[positionOf (ring, offset + k)];
+
+        return v;
+    }
+
+    LANE_INLINE void writeEight (const CombRing& ring, int offset, Eight v)
+    {
+        const auto p = positionOf (ring, offset);
+
+        if (p + 8 <= ring.size)
+        {
+            std::memcpy (ring.data + p, &v, sizeof (v));
+            return;
+        }
+
+        for (int k = 0; k < 8; ++k)
+            ring.data[positionOf (ring, offset + k)] = v[k];
+    }
+
+    // One channel's eight combs over a stretch no longer than the shortest comb, so every
+    // value read was written before the stretch. Lane j of every row is comb j; each comb's
+    // output is summed into the channel in comb order, starting from 0, as juce::Reverb does.
+    LANE_INLINE void runCombs (const CombRing* rings, float* last, const float* input, const float* damp,
+                               const float* feedbackLevel, float* out, int numSamples)
+    {
+        Eight rows[StereoReverb::chunk];
+        const auto groups = numSamples / 8 * 8;
+
+        for (int t = 0; t < groups; t += 8)
+        {
+            Eight* r = rows + t;
+            Eight sum {};
+
+            for (int j = 0; j < 8; ++j)
+            {
+                r[j] = readEight (rings[j], t);
+                sum += r[j];
+            }
+
+            std::memcpy (out + t, &sum, sizeof (sum));
+            transpose (r);
+        }
+
+        for (int t = groups; t < numSamples; ++t)
+        {
+            float sum = 0.0f;
+
+            for (int j = 0; j < 8; ++j)
+            {
+                rows[t][j] = rings[j].data[positionOf (rings[j], t)];
+                sum += rows[t][j];
+            }
+
+            out[t] = sum;
+        }
+
+        auto state = loadEight (last);
+
+        for (int t = 0; t < numSamples; ++t)
+        {
+            const auto d = damp[t];
+            state = undenormalise (rows[t] * (1.0f - d) + state * d);
+            rows[t] = undenormalise (input[t] + state * feedbackLevel[t]);
+        }
+
+        std::memcpy (last, &state, sizeof (state));
+
+        for (int t = 0; t < groups; t += 8)
+        {
+            Eight* w = rows + t;
+            transpose (w);
+
+            for (int j = 0; j < 8; ++j)
+                writeEight (rings[j], t, w[j]);
+        }
+
+        for (int t = groups; t < numSamples; ++t)
+            for (int j = 0; j < 8; ++j)
+                rings[j].data[positionOf (rings[j], t)] = rows[t][j];
+    }
+
+    void runCombsNarrow (const CombRing* rings, float* last, const float* input, const float* damp,
+                         const float* feedbackLevel, float* out, int numSamples)
+    {
+        runCombs (rings, last, input, damp, feedbackLevel, out, numSamples);
+    }
+
+    __attribute__ ((target ("avx2"))) void runCombsWide (const CombRing* rings, float* last, const float* input,
+                                                          const float* damp, const float* feedbackLevel, float* out,
+                                                          int numSamples)
+    {
+        runCombs (rings, last, input, damp, feedbackLevel, out, numSamples);
+    }
+
+    bool detectWideLanes()
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports ("avx2");
+    }
+
+    const bool wideLanesAvailable = detectWideLanes();
+}
+
 void StereoReverb::processCombs (const float* input, const float* damp, const float* feedbackLevel,
                                  float* outL, float* outR, int numSamples) noexcept
 {
-    const auto mask = ringRows - 1;
-    auto& left = combs[0];
-    auto& right = combs[1];
-    auto lastL = loadEight (left.last);
-    auto lastR = loadEight (right.last);
+    float* out[] = { outL, outR };
 
-    for (int i = 0; i < numSamples; ++i)
+    for (size_t c = 0; c < 2; ++c)
     {
-        const auto row = (size_t) ringPos * numCombs;
-        const auto readL = loadEight (left.rows.data() + row);
-        const auto readR = loadEight (right.rows.data() + row);
-        const auto d = damp[i];
-        const auto keep = 1.0f - d;
+        auto& bank = combs[c];
+        CombRing rings[numCombs];
 
-        lastL = undenormalise (readL * keep + lastL * d);
-        lastR = undenormalise (readR * keep + lastR * d);
-        const auto writeL = undenormalise (input[i] + lastL * feedbackLevel[i]);
-        const auto writeR = undenormalise (input[i] + lastR * feedbackLevel[i]);
+        for (size_t j = 0; j < (size_t) numCombs; ++j)
+            rings[j] = { bank.buffer[j].data(), (int) bank.buffer[j].size(), bank.index[j] };
 
-        float sumL = 0.0f, sumR = 0.0f;
+        if (wideLanesAvailable)
+            runCombsWide (rings, bank.last, input, damp, feedbackLevel, out[c], numSamples);
+        else
+            runCombsNarrow (rings, bank.last, input, damp, feedbackLevel, out[c], numSamples);
 
-        for (int j = 0; j < numCombs; ++j)
-        {
-            sumL += readL[j];
-            sumR += readR[j];
-            left.rows[(size_t) ((ringPos + left.size[(size_t) j]) & mask) * numCombs + (size_t) j] = writeL[j];
-            right.rows[(size_t) ((ringPos + right.size[(size_t) j]) & mask) * numCombs + (size_t) j] = writeR[j];
-        }
-
-        outL[i] = sumL;
-        outR[i] = sumR;
-        ringPos = (ringPos + 1) & mask;
+        for (size_t j = 0; j < (size_t) numCombs; ++j)
+            bank.index[j] = positionOf (rings[j], numSamples);
     }
-
-    std::memcpy (left.last, &lastL, sizeof (lastL));
-    std::memcpy (right.last, &lastR, sizeof (lastR));
 }
 
 void StereoReverb::processStereo (float* left, float* right, int numSamples) noexcept
@@ -203,9 +340,9 @@ void StereoReverb::processStereo (float* left, float* right, int numSamples) noe
     float input[chunk], outL[chunk], outR[chunk];
     float damp[chunk], feedbackLevel[chunk], dry[chunk], wet1[chunk], wet2[chunk];
 
-    for (int start = 0; start < numSamples; start += chunk)
+    for (int start = 0; start < numSamples; start += stretch)
     {
-        const auto n = std::min (chunk, numSamples - start);
+        const auto n = std::min (stretch, numSamples - start);
         auto* l = left + start;
         auto* r = right + start;
 

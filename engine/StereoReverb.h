@@ -8,8 +8,9 @@
 // juce::Reverb's algorithm with its arithmetic in the same order, so that for the same calls
 // it gives bit-identical output: eight combs and four all-passes per channel with the same
 // tunings, undenormalising steps and smoothed gains. The ring positions wrap by comparison
-// instead of by division, the eight combs of a channel run side by side, and each all-pass
-// runs over a stretch of samples at a time. Sizing happens in setSampleRate; processing
+// instead of by division, the eight combs of a channel run side by side in one vector (their
+// rings are read and written a stretch of samples at a time), and each all-pass runs over a
+// stretch at a time. Sizing happens in setSampleRate; processing
 // allocates nothing.
 class StereoReverb
 {
@@ -26,13 +27,14 @@ public:
     void reset();
     void processStereo (float* left, float* right, int numSamples) noexcept;
 
+    static constexpr int chunk = 128; // the longest stretch processed at once
+
 private:
-    // The eight combs of one channel. Lane j's value written at time t is stored in row
-    // t + size[j], so every comb's read at time t comes from row t: one row per sample.
+    // The eight combs of one channel, each a ring as long as its delay.
     struct CombBank
     {
-        std::vector<float> rows; // ringRows x numCombs
-        std::array<int, numCombs> size {};
+        std::array<std::vector<float>, numCombs> buffer;
+        std::array<int, numCombs> index {};
         alignas (32) float last[numCombs] {};
     };
 
@@ -42,8 +44,6 @@ private:
         int index = 0;
     };
 
-    static constexpr int chunk = 128;
-
     void processCombs (const float* input, const float* damp, const float* feedbackLevel,
                        float* outL, float* outR, int numSamples) noexcept;
 
@@ -51,8 +51,7 @@ private:
     float gain = 0.0f;
 
     std::array<CombBank, 2> combs;
-    int ringRows = 0; // a power of two larger than every comb size
-    int ringPos = 0;
+    int stretch = chunk; // at most the shortest comb, so a stretch never reads its own writes
     std::array<std::array<AllPass, numAllPasses>, 2> allPasses;
 
     juce::SmoothedValue<float> damping, feedback, dryGain, wetGain1, wetGain2;
