@@ -177,19 +177,52 @@ void SynthEngine::advanceModulation (VoiceContext& c, SmootherLanes& lanes)
     c.vibrato = (std::abs (vibratoPhase - 0.5f) * 4.0f - 1.0f) * modWheel * vibratoDepth;
 }
 
+SynthEngine::SettledDelayTap SynthEngine::findSettledDelayTap (float dCoef) const
+{
+    const auto& d = delay;
+    const auto next = d.delaySamples + (d.delaySamplesTarget - d.delaySamples) * dCoef;
+
+    if (std::memcmp (&next, &d.delaySamples, sizeof (next)) != 0 || d.length < 3)
+        return {};
+
+    const auto tap = tapAt (d, juce::jlimit (1.0f, (float) (d.length - 2), d.delaySamples));
+    auto behind = d.writePos - (int) tap.index;
+
+    if (behind < 0)
+        behind += d.length;
+
+    return { true, behind, tap.frac };
+}
+
 // Ping-pong: the mono sum enters the left line, the left line's filtered output feeds the
 // right line, and the right line's returns into the left with the next input.
-void SynthEngine::processDelay (float& sumL, float& sumR, float mix, float fb, float hpCoef, float dCoef)
+void SynthEngine::processDelay (float& sumL, float& sumR, float mix, float fb, float hpCoef, float dCoef,
+                                const SettledDelayTap& settled)
 {
     auto& d = delay;
-    d.delaySamples += (d.delaySamplesTarget - d.delaySamples) * dCoef;
+
+    if (! settled.settled)
+        d.delaySamples += (d.delaySamplesTarget - d.delaySamples) * dCoef;
 
     if (! (mix > effectThreshold || delayTail > 0))
         return;
 
-    const auto time = juce::jlimit (1.0f, (float) (d.length - 2), d.delaySamples);
+    DelayTap tap;
 
-    const auto tap = tapAt (d, time);
+    if (settled.settled)
+    {
+        auto i = d.writePos - settled.behind;
+
+        if (i < 0)
+            i += d.length;
+
+        tap = { (size_t) i, (size_t) (i + 1 < d.length ? i + 1 : 0), settled.frac };
+    }
+    else
+    {
+        tap = tapAt (d, juce::jlimit (1.0f, (float) (d.length - 2), d.delaySamples));
+    }
+
     const auto rL = readTap (d.lineL, tap);
     const auto rR = readTap (d.lineR, tap);
 
@@ -255,6 +288,7 @@ void SynthEngine::renderBlock (float* left, float* right, int startSample, int n
     loadVoiceBank (bank, sounding, count);
 
     auto lanes = loadSmoothers();
+    const auto settledTap = findSettledDelayTap (dCoef);
 
     // With nothing sounding and neither effect running (the delay mix cannot pass its
     // threshold while both its value and its target are below it), every output sample is
@@ -287,7 +321,7 @@ void SynthEngine::renderBlock (float* left, float* right, int startSample, int n
             sumR += bank.out.at[k] * sounding[k]->panR;
         }
 
-        processDelay (sumL, sumR, lanes.current[13], lanes.current[15], hpCoef, dCoef);
+        processDelay (sumL, sumR, lanes.current[13], lanes.current[15], hpCoef, dCoef, settledTap);
 
         const auto m = lanes.current[12];
         const auto gain = m * m * 1.8f;

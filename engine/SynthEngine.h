@@ -41,12 +41,24 @@ public:
         float cutoffExponent, cutoff; // 2^cutoffExponent, reused while the exponent holds
     };
 
+    // A delay time that one smoothing step leaves unchanged holds for the whole call: every
+    // read then lies the same whole number of samples behind the write position, at the
+    // same fraction.
+    struct SettledDelayTap
+    {
+        bool settled = false;
+        int behind = 0;
+        float frac = 0.0f;
+    };
+
     SmootherLanes loadSmoothers() const;
     void storeSmoothers (const SmootherLanes& lanes);
     VoiceContext makeBlockContext() const;
     void stepModulationState (SmootherLanes& lanes);
     void advanceModulation (VoiceContext& context, SmootherLanes& lanes);
-    void processDelay (float& sumL, float& sumR, float mix, float fb, float hpCoef, float dCoef);
+    SettledDelayTap findSettledDelayTap (float dCoef) const;
+    void processDelay (float& sumL, float& sumR, float mix, float fb, float hpCoef, float dCoef,
+                       const SettledDelayTap& settled);
     void advanceSilently (SmootherLanes& lanes, int numSamples, float dCoef);
 
     // Voice allocation and MIDI
