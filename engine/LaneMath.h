@@ -137,10 +137,31 @@ namespace Lanes
         return select (x > 3.0f, splat<T> (1.0f), select (x < -3.0f, splat<T> (-1.0f), curve));
     }
 
-    // The PolyBLEP correction around a unit jump at phase 0.
+    // Whether any lane of a comparison's mask is set.
+    LANE_INLINE bool anyLane (bool mask) { return mask; }
+
+    LANE_INLINE bool anyLane (Int mask)
+    {
+        uint64_t words[2];
+        std::memcpy (words, &mask, sizeof (words));
+        return (words[0] | words[1]) != 0;
+    }
+
+    LANE_INLINE bool anyLane (Int8 mask)
+    {
+        uint64_t words[4];
+        std::memcpy (words, &mask, sizeof (words));
+        return (words[0] | words[1] | words[2] | words[3]) != 0;
+    }
+
+    // The PolyBLEP correction around a unit jump at phase 0; its divisions are skipped when
+    // no lane lies within dt of the jump, where the correction is 0 anyway.
     template <typename T>
     LANE_INLINE T polyBlepResidual (T t, T dt)
     {
+        if (! anyLane ((t < dt) | (t > 1.0f - dt)))
+            return splat<T> (0.0f);
+
         const T early = t / dt;
         const T late = (t - 1.0f) / dt;
         const T afterJump = early + early - early * early - 1.0f;

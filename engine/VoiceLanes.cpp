@@ -63,9 +63,10 @@ namespace
     {
         int sounding = 0;
 
-        for (int i = 0; i < capacity; ++i)
+        // Lanes from count on stay inactive from loadVoiceBank on.
+        for (int i = 0; i < b.count; ++i)
         {
-            const bool active = i < b.count && b.ampStage.at[i] != Idle;
+            const bool active = b.ampStage.at[i] != Idle;
             b.active.at[i] = active ? -1 : 0;
 
             if (! active)
