@@ -35,6 +35,15 @@ struct VoiceBank
     Row<float> phase1, phase2, subPhase, lastOsc1;
     Row<float> s1, s2, s3, s4, ic1, ic2;
 
+    // The last filter coefficients of each lane and what they were computed from.
+    struct FilterCache
+    {
+        Row<float> exponent, cutoff, resonance;
+        Row<float> onePlusG, G, G2, G4, feedbackDivisor, a1, a2, a3;
+    };
+
+    FilterCache filterCache;
+
     // This sample's output of each lane.
     Row<float> out;
 };

@@ -142,30 +142,58 @@ namespace
         return out;
     }
 
+    // The filter's coefficients: functions of g and the resonance only.
+    template <typename Float>
+    struct FilterCoefficients
+    {
+        Float onePlusG, G, G2, G4, feedbackDivisor; // ladder
+        Float a1, a2, a3;                           // state-variable
+    };
+
+    template <typename Float>
+    LANE_INLINE FilterCoefficients<Float> filterCoefficients (Float g, float resonance, bool fourPole)
+    {
+        FilterCoefficients<Float> f {};
+
+        if (fourPole)
+        {
+            const auto k = 4.15f * resonance;
+            f.onePlusG = 1.0f + g;
+            f.G = g / f.onePlusG;
+            f.G2 = f.G * f.G;
+            f.G4 = f.G2 * f.G2;
+            f.feedbackDivisor = 1.0f + k * f.G4;
+        }
+        else
+        {
+            const auto kk = 2.0f - 1.96f * resonance;
+            f.a1 = 1.0f / (1.0f + g * (g + kk));
+            f.a2 = g * f.a1;
+            f.a3 = g * f.a2;
+        }
+
+        return f;
+    }
+
     // Zero-delay 4-pole ladder with a saturated feedback path.
     template <typename Float>
-    LANE_INLINE Float ladder (FilterState<Float>& f, Float x, Float g, float resonance)
+    LANE_INLINE Float ladder (FilterState<Float>& f, Float x, const FilterCoefficients<Float>& c, float resonance)
     {
         const auto k = 4.15f * resonance;
-        const Float G = g / (1.0f + g);
-        const Float G2 = G * G;
-        const Float G4 = G2 * G2;
+        const Float G = c.G, G2 = c.G2, G4 = c.G4;
 
         const Float in = (1.0f + 0.7f * k) * x;
-        const Float S = (f.s1 * G2 * G + f.s2 * G2 + f.s3 * G + f.s4) / (1.0f + g);
-        const Float u = Lanes::softClip (in - k * (S + G4 * in) / (1.0f + k * G4));
+        const Float S = (f.s1 * G2 * G + f.s2 * G2 + f.s3 * G + f.s4) / c.onePlusG;
+        const Float u = Lanes::softClip (in - k * (S + G4 * in) / c.feedbackDivisor);
 
         return ladderStage (ladderStage (ladderStage (ladderStage (u, f.s1, G), f.s2, G), f.s3, G), f.s4, G);
     }
 
     // 2-pole state-variable low-pass.
     template <typename Float>
-    LANE_INLINE Float stateVariable (FilterState<Float>& f, Float x, Float g, float resonance)
+    LANE_INLINE Float stateVariable (FilterState<Float>& f, Float x, const FilterCoefficients<Float>& c)
     {
-        const auto kk = 2.0f - 1.96f * resonance;
-        const Float a1 = 1.0f / (1.0f + g * (g + kk));
-        const Float a2 = g * a1;
-        const Float a3 = g * a2;
+        const Float a1 = c.a1, a2 = c.a2, a3 = c.a3;
 
         const Float xs = Lanes::softClip (1.1f * x);
         const Float d = xs - f.ic2;
@@ -175,6 +203,52 @@ namespace
         f.ic1 = Lanes::softClip (2.0f * band - f.ic1);
         f.ic2 = 2.0f * low - f.ic2;
         return low;
+    }
+
+    template <typename T>
+    LANE_INLINE bool sameBits (T a, T b)
+    {
+        return std::memcmp (&a, &b, sizeof (T)) == 0;
+    }
+
+    // The filter coefficients for cutoff exponents e. A held note with nothing moving its
+    // cutoff meets the same exponent, cutoff and resonance sample after sample; the last
+    // coefficients then serve again, exactly as computing them anew would.
+    template <typename L>
+    LANE_INLINE FilterCoefficients<typename L::Float> cachedFilterCoefficients (VoiceBank& b, const VoiceContext& c,
+                                                                                int first, typename L::Float e)
+    {
+        using Float = typename L::Float;
+        const LaneReader<L> in { first };
+        auto& cache = b.filterCache;
+        FilterCoefficients<Float> f;
+
+        if (sameBits (e, in (cache.exponent)) && sameBits (splat<Float> (c.cutoff), in (cache.cutoff))
+            && sameBits (splat<Float> (c.resonance), in (cache.resonance)))
+        {
+            f = { in (cache.onePlusG), in (cache.G), in (cache.G2), in (cache.G4), in (cache.feedbackDivisor),
+                  in (cache.a1), in (cache.a2), in (cache.a3) };
+            return f;
+        }
+
+        Float fc = c.cutoff * Lanes::exp2 (e);
+        const auto highest = 0.46f * c.sampleRate;
+        fc = select (fc < 15.0f, splat<Float> (15.0f), select (highest < fc, splat<Float> (highest), fc));
+        const Float g = Lanes::tanUpToHalfPi (pi * fc * c.invSampleRate);
+        f = filterCoefficients (g, c.resonance, c.fourPole);
+
+        store (cache.exponent, first, e);
+        store (cache.cutoff, first, splat<Float> (c.cutoff));
+        store (cache.resonance, first, splat<Float> (c.resonance));
+        store (cache.onePlusG, first, f.onePlusG);
+        store (cache.G, first, f.G);
+        store (cache.G2, first, f.G2);
+        store (cache.G4, first, f.G4);
+        store (cache.feedbackDivisor, first, f.feedbackDivisor);
+        store (cache.a1, first, f.a1);
+        store (cache.a2, first, f.a2);
+        store (cache.a3, first, f.a3);
+        return f;
     }
 
     // Every step of a voice's sample for one register's width of lanes from `first` on.
@@ -286,14 +360,11 @@ namespace
         // Cutoff in octaves around the set cutoff, and the filter coefficient.
         const Float e = (pitch - 60.0f) * c.keyTrack / 12.0f + (modLevel * c.filter_eg * 7.0f + lfoOctaves)
                         + (in (b.velocity) - 0.6f) * c.filter_vel * 3.0f + c.pressure * 1.5f + in (b.cutoffOffset);
-        Float fc = c.cutoff * Lanes::exp2 (e);
-        const auto highest = 0.46f * c.sampleRate;
-        fc = select (fc < 15.0f, splat<Float> (15.0f), select (highest < fc, splat<Float> (highest), fc));
-        const Float g = Lanes::tanUpToHalfPi (pi * fc * c.invSampleRate);
+        const auto coefficients = cachedFilterCoefficients<L> (b, c, first, e);
 
         const FilterState<Float> oldFilter { in (b.s1), in (b.s2), in (b.s3), in (b.s4), in (b.ic1), in (b.ic2) };
         auto filter = oldFilter;
-        Float y = c.fourPole ? ladder (filter, x, g, c.resonance) : stateVariable (filter, x, g, c.resonance);
+        Float y = c.fourPole ? ladder (filter, x, coefficients, c.resonance) : stateVariable (filter, x, coefficients);
 
         // A non-finite output clears the filter; the voice plays on from there.
         const Int finite = Lanes::absolute (y) <= largestFloat;
@@ -400,6 +471,12 @@ void loadVoiceBank (VoiceBank& b, SynthVoice* const* voices, int count)
         b.ic1.at[i] = v.ic1;
         b.ic2.at[i] = v.ic2;
     }
+
+    // No exponent equals this pattern, so the first sample computes its coefficients.
+    const uint32_t unseen = 0x7fc0deadu;
+    float unseenValue;
+    std::memcpy (&unseenValue, &unseen, sizeof (unseenValue));
+    std::fill (std::begin (b.filterCache.exponent.at), std::end (b.filterCache.exponent.at), unseenValue);
 
     clearOutput (b);
 }

@@ -640,3 +640,35 @@ TEST (StepOrder, BlocksMatchTheStepByStepRenderer)
     twins.render (1000, 128);
     twins.expectSameEffectState();
 }
+
+// Held notes with nothing moving the pitch or cutoff settle into samples whose inputs repeat
+// exactly; the engine may reuse work then, and must still match step for step when a
+// setting moves again.
+TEST (StepOrder, SettledHeldNotesMatchTheStepByStepRenderer)
+{
+    for (const auto voices : { 1, 3, 8 })
+    {
+        EngineParams p;
+        p.lfo_int = 0.0f;
+        p.drift = 0.0f;
+        p.delay_mix = 0.4f;
+        p.delay_time = 0.02f;
+        p.reverb_mix = 0.3f;
+        TwinEngines twins (8000.0, p);
+
+        for (int n = 0; n < voices; ++n)
+            twins.midi (juce::MidiMessage::noteOn (1, 45 + 4 * n, (juce::uint8) (60 + 5 * n)));
+
+        twins.render (24000, 128);
+        twins.change ([] (EngineParams& q) { q.resonance = 0.8f; });
+        twins.render (3000, 100);
+        twins.change ([] (EngineParams& q) { q.cutoff = 700.0f; q.delay_time = 0.03f; });
+        twins.render (3000, 128);
+        twins.change ([] (EngineParams& q) { q.filter_poles = 0; q.drift = 0.5f; });
+        twins.render (3000, 128);
+        twins.change ([] (EngineParams& q) { q.resonance = 0.1f; q.delay_mix = 0.0f; });
+        twins.render (3000, 128);
+        twins.expectSameEffectState();
+        EXPECT_GT (twins.samplesCompared, 30000u);
+    }
+}
