@@ -70,18 +70,34 @@ float readDelayInterpolated (const StereoDelay& delay, const std::vector<float>&
     return readTap (line, tapAt (delay, delaySamples));
 }
 
+namespace
+{
+    bool stepLeavesUnchanged (float current, float target, float coef)
+    {
+        const auto next = current + (target - current) * coef;
+        return std::memcmp (&next, &current, sizeof (next)) == 0;
+    }
+}
+
 SynthEngine::SmootherLanes SynthEngine::loadSmoothers() const
 {
     SmootherLanes lanes;
     lanes.cutoffExponent = std::numeric_limits<float>::quiet_NaN();
     lanes.cutoff = 0.0f;
 
+    lanes.settled = true;
+    lanes.contextFilled = false;
+
     for (int k = 0; k < numSmoothers; ++k)
     {
-        lanes.current[k] = smoothers[(size_t) k].current;
-        lanes.target[k] = smoothers[(size_t) k].target;
+        const auto& s = smoothers[(size_t) k];
+        lanes.current[k] = s.current;
+        lanes.target[k] = s.target;
+        lanes.settled = lanes.settled && stepLeavesUnchanged (s.current, s.target, smoothingCoef);
     }
 
+    // The target is fixed for the call, so once a step changes nothing no later step does.
+    lanes.settled = lanes.settled && stepLeavesUnchanged (bendSmoothed, pitchBend, smoothingCoef);
     return lanes;
 }
 
@@ -125,16 +141,19 @@ void SynthEngine::stepModulationState (SmootherLanes& lanes)
 {
     using Four = Lanes::Narrow::Float;
 
-    for (int i = 0; i < numSmoothers; i += 4)
+    if (! lanes.settled)
     {
-        Four current, target;
-        std::memcpy (&current, lanes.current + i, sizeof (current));
-        std::memcpy (&target, lanes.target + i, sizeof (target));
-        current = current + (target - current) * smoothingCoef;
-        std::memcpy (lanes.current + i, &current, sizeof (current));
-    }
+        for (int i = 0; i < numSmoothers; i += 4)
+        {
+            Four current, target;
+            std::memcpy (&current, lanes.current + i, sizeof (current));
+            std::memcpy (&target, lanes.target + i, sizeof (target));
+            current = current + (target - current) * smoothingCoef;
+            std::memcpy (lanes.current + i, &current, sizeof (current));
+        }
 
-    bendSmoothed += (pitchBend - bendSmoothed) * smoothingCoef;
+        bendSmoothed += (pitchBend - bendSmoothed) * smoothingCoef;
+    }
 
     lfoPhase += invSampleRate * params.lfo_rate;
 
@@ -151,6 +170,15 @@ void SynthEngine::advanceModulation (VoiceContext& c, SmootherLanes& lanes)
 {
     stepModulationState (lanes);
 
+    if (! lanes.settled || ! lanes.contextFilled)
+        takeSmoothedValues (c, lanes);
+
+    c.lfoValue = lfoShape (params.lfo_wave, lfoPhase);
+    c.vibrato = (std::abs (vibratoPhase - 0.5f) * 4.0f - 1.0f) * modWheel * vibratoDepth;
+}
+
+void SynthEngine::takeSmoothedValues (VoiceContext& c, SmootherLanes& lanes) const
+{
     const auto* current = lanes.current;
 
     if (current[0] != lanes.cutoffExponent)
@@ -159,6 +187,7 @@ void SynthEngine::advanceModulation (VoiceContext& c, SmootherLanes& lanes)
         lanes.cutoff = Lanes::exp2 (current[0]);
     }
 
+    lanes.contextFilled = true;
     c.cutoff = lanes.cutoff;
     c.resonance = current[1];
     c.vco1_shape = current[2];
@@ -173,8 +202,6 @@ void SynthEngine::advanceModulation (VoiceContext& c, SmootherLanes& lanes)
     c.lfo_int = current[11];
     c.pitch_eg = current[14];
     c.bend = (float) params.bend_range * bendSmoothed;
-    c.lfoValue = lfoShape (params.lfo_wave, lfoPhase);
-    c.vibrato = (std::abs (vibratoPhase - 0.5f) * 4.0f - 1.0f) * modWheel * vibratoDepth;
 }
 
 SynthEngine::SettledDelayTap SynthEngine::findSettledDelayTap (float dCoef) const

@@ -39,6 +39,8 @@ public:
         alignas (16) float current[numSmoothers];
         alignas (16) float target[numSmoothers];
         float cutoffExponent, cutoff; // 2^cutoffExponent, reused while the exponent holds
+        bool settled;       // a step leaves every smoother and the bend unchanged
+        bool contextFilled; // the context holds the smoothed values already
     };
 
     // A delay time that one smoothing step leaves unchanged holds for the whole call: every
@@ -56,6 +58,7 @@ public:
     VoiceContext makeBlockContext() const;
     void stepModulationState (SmootherLanes& lanes);
     void advanceModulation (VoiceContext& context, SmootherLanes& lanes);
+    void takeSmoothedValues (VoiceContext& context, SmootherLanes& lanes) const;
     SettledDelayTap findSettledDelayTap (float dCoef) const;
     void processDelay (float& sumL, float& sumR, float mix, float fb, float hpCoef, float dCoef,
                        const SettledDelayTap& settled);
