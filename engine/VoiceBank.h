@@ -44,6 +44,14 @@ struct VoiceBank
 
     FilterCache filterCache;
 
+    // The last increment of each lane's oscillator and the pitch it was computed from.
+    struct IncrementCache
+    {
+        Row<float> semitones, increment;
+    };
+
+    IncrementCache increment1, increment2;
+
     // This sample's output of each lane.
     Row<float> out;
 };

@@ -96,6 +96,15 @@ namespace
         using Float = typename L::Float;
         using Int = typename L::Int;
 
+        if constexpr (L::width == 1)
+        {
+            // One lane: only its own stage's step.
+            EnvelopeState e { stage, level, attack, decay, release, sustain };
+            const auto next = advanceEnvelope (e);
+            stage = e.stage;
+            return next;
+        }
+
         const Float attacked = level + (1.3f - level) * attack;
         const Float decayed = sustain + (level - sustain) * decay;
         const Float released = level * release;
@@ -211,6 +220,23 @@ namespace
         return std::memcmp (&a, &b, sizeof (T)) == 0;
     }
 
+    // An oscillator's increment for pitches st in semitones from A 440, reused while a
+    // lane's pitch repeats exactly.
+    template <typename L>
+    LANE_INLINE typename L::Float cachedIncrement (VoiceBank::IncrementCache& cache, const VoiceContext& c, int first,
+                                                   typename L::Float st)
+    {
+        const LaneReader<L> in { first };
+
+        if (sameBits (st, in (cache.semitones)))
+            return in (cache.increment);
+
+        const auto dt = clampTo (440.0f * Lanes::exp2 (st * oneTwelfth) * c.invSampleRate, 0.0f, 0.49f);
+        store (cache.semitones, first, st);
+        store (cache.increment, first, dt);
+        return dt;
+    }
+
     // The filter coefficients for cutoff exponents e. A held note with nothing moving its
     // cutoff meets the same exponent, cutoff and resonance sample after sample; the last
     // coefficients then serve again, exactly as computing them anew would.
@@ -261,7 +287,8 @@ namespace
         using UInt = typename L::UInt;
 
         const LaneReader<L> in { first };
-        const Int active = load<Int> (b.active, first);
+        // The one-lane form runs only for a sounding lane.
+        const Int active = L::width == 1 ? Int {} - 1 : load<Int> (b.active, first);
 
         // Drift and glide.
         const Float oldDrift1 = in (b.drift1), oldDrift2 = in (b.drift2);
@@ -311,8 +338,8 @@ namespace
         const Float st2 = (12.0f * (float) c.vco2_oct - 12.0f) + base + c.vco2_pitch * 0.01f + driftDepth * drift2
                           + modLevel * c.pitch_eg;
 
-        const Float dt1 = clampTo (440.0f * Lanes::exp2 (st1 * oneTwelfth) * c.invSampleRate, 0.0f, 0.49f);
-        const Float dtB = clampTo (440.0f * Lanes::exp2 (st2 * oneTwelfth) * c.invSampleRate, 0.0f, 0.49f);
+        const Float dt1 = cachedIncrement<L> (b.increment1, c, first, st1);
+        const Float dtB = cachedIncrement<L> (b.increment2, c, first, st2);
         const Float shape1 = clampTo (c.vco1_shape + shapeAdd, 0.0f, 1.0f);
         const Float shape2 = clampTo (c.vco2_shape + shapeAdd, 0.0f, 1.0f);
 
@@ -472,11 +499,13 @@ void loadVoiceBank (VoiceBank& b, SynthVoice* const* voices, int count)
         b.ic2.at[i] = v.ic2;
     }
 
-    // No exponent equals this pattern, so the first sample computes its coefficients.
+    // No exponent or pitch equals this pattern, so the first sample computes them.
     const uint32_t unseen = 0x7fc0deadu;
     float unseenValue;
     std::memcpy (&unseenValue, &unseen, sizeof (unseenValue));
     std::fill (std::begin (b.filterCache.exponent.at), std::end (b.filterCache.exponent.at), unseenValue);
+    std::fill (std::begin (b.increment1.semitones.at), std::end (b.increment1.semitones.at), unseenValue);
+    std::fill (std::begin (b.increment2.semitones.at), std::end (b.increment2.semitones.at), unseenValue);
 
     clearOutput (b);
 }
