@@ -330,6 +330,13 @@ void SynthEngine::renderBlock (float* left, float* right, int startSample, int n
         return;
     }
 
+    if (count == 1 && lanes.settled)
+    {
+        renderOneVoice (bank, *sounding[0], context, lanes, outL, outR, numSamples, hpCoef, dCoef, settledTap);
+        finishCall (bank, lanes, outL, outR, numSamples);
+        return;
+    }
+
     for (int i = 0; i < numSamples; ++i)
     {
         advanceModulation (context, lanes);
@@ -356,6 +363,50 @@ void SynthEngine::renderBlock (float* left, float* right, int startSample, int n
         outR[i] = sumR * gain;
     }
 
+    finishCall (bank, lanes, outL, outR, numSamples);
+}
+
+// With the smoothers settled, the context moves only in its LFO value and vibrato: the one
+// sounding voice renders a stretch at a time from those, then the sum passes the delay and
+// the master gain sample by sample.
+void SynthEngine::renderOneVoice (VoiceBank& bank, const SynthVoice& voice, VoiceContext& context,
+                                  SmootherLanes& lanes, float* outL, float* outR, int numSamples, float hpCoef,
+                                  float dCoef, const SettledDelayTap& settledTap)
+{
+    constexpr int stretch = 128;
+    float lfoValues[stretch], vibratos[stretch], voiceOut[stretch];
+
+    for (int done = 0; done < numSamples; done += stretch)
+    {
+        const auto n = std::min (stretch, numSamples - done);
+
+        for (int i = 0; i < n; ++i)
+        {
+            advanceModulation (context, lanes);
+            lfoValues[i] = context.lfoValue;
+            vibratos[i] = context.vibrato;
+        }
+
+        renderOneVoiceStretch (bank, context, lfoValues, vibratos, voiceOut, n);
+
+        for (int i = 0; i < n; ++i)
+        {
+            auto sumL = 0.0f, sumR = 0.0f;
+            sumL += voiceOut[i] * voice.panL;
+            sumR += voiceOut[i] * voice.panR;
+
+            processDelay (sumL, sumR, lanes.current[13], lanes.current[15], hpCoef, dCoef, settledTap);
+
+            const auto m = lanes.current[12];
+            const auto gain = m * m * 1.8f;
+            outL[done + i] = sumL * gain;
+            outR[done + i] = sumR * gain;
+        }
+    }
+}
+
+void SynthEngine::finishCall (VoiceBank& bank, const SmootherLanes& lanes, float* outL, float* outR, int numSamples)
+{
     storeVoiceBank (bank);
     storeSmoothers (lanes);
 

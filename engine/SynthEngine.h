@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+struct VoiceBank;
+
 // The line's value delaySamples before the delay's write position, linearly interpolated.
 float readDelayInterpolated (const StereoDelay& delay, const std::vector<float>& line, float delaySamples);
 
@@ -63,6 +65,10 @@ public:
     void processDelay (float& sumL, float& sumR, float mix, float fb, float hpCoef, float dCoef,
                        const SettledDelayTap& settled);
     void advanceSilently (SmootherLanes& lanes, int numSamples, float dCoef);
+    void renderOneVoice (VoiceBank& bank, const SynthVoice& voice, VoiceContext& context, SmootherLanes& lanes,
+                         float* outL, float* outR, int numSamples, float hpCoef, float dCoef,
+                         const SettledDelayTap& settledTap);
+    void finishCall (VoiceBank& bank, const SmootherLanes& lanes, float* outL, float* outR, int numSamples);
 
     // Voice allocation and MIDI
     void handleController (int number, int value);

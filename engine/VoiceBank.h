@@ -67,3 +67,10 @@ void storeVoiceBank (const VoiceBank& bank);
 // four-wide form gives identical results and is reachable directly for comparison.
 void renderVoiceBankSample (VoiceBank& bank, const VoiceContext& c);
 void renderVoiceBankSampleNarrow (VoiceBank& bank, const VoiceContext& c);
+
+// Renders numSamples samples of a bank holding one voice into out, for a context that changes
+// from sample to sample only in its global LFO value and vibrato (given per sample); gives the
+// same samples and state as rendering them one at a time. Samples after the voice falls
+// silent are 0.
+void renderOneVoiceStretch (VoiceBank& bank, const VoiceContext& c, const float* lfoValue, const float* vibrato,
+                            float* out, int numSamples);

@@ -560,3 +560,361 @@ void renderVoiceBankSampleNarrow (VoiceBank& b, const VoiceContext& c)
         renderNarrow (b, c);
 }
 
+
+// One voice over a stretch of samples whose context changes only in the global LFO value and
+// the vibrato. The steps that carry state from sample to sample (drift, glide, envelopes,
+// phases, random draws, filter) run one sample after another; everything between them runs
+// eight samples at a time, with each sample's arithmetic exactly as in renderLanes.
+namespace
+{
+    constexpr int stretchMost = 128;
+
+    using Eight = Lanes::Wide;
+
+    struct OneVoiceStretch
+    {
+        template <typename T>
+        using Samples = T[stretchMost];
+
+        alignas (32) Samples<float> lfo, vibrato, drift1, drift2, pitch, modLevel, ampLevel, noise;
+        alignas (32) Samples<float> dt1, dtB, shape1, shape2;
+        alignas (32) Samples<float> onePlusG, G, G2, G4, feedbackDivisor, a1, a2, a3;
+        alignas (32) Samples<float> phase1Before, phase1After, subPhase, osc1, wrapFraction, sub;
+        alignas (32) Samples<float> previousOsc1, inc2, phase2Before, x, y;
+        alignas (32) Samples<int32_t> wrapped;
+    };
+
+    template <typename T>
+    LANE_INLINE Eight::Float eightAt (const T* samples, int i)
+    {
+        Eight::Float v;
+        std::memcpy (&v, samples + i, sizeof (v));
+        return v;
+    }
+
+    template <typename T, typename V>
+    LANE_INLINE void putEight (T* samples, int i, V v)
+    {
+        std::memcpy (samples + i, &v, sizeof (v));
+    }
+
+    // Drift, glide, envelopes, key-synced LFO and the random draws, up to the sample at which
+    // the amplitude envelope is found Idle; returns how many samples sound.
+    int runVoiceState (VoiceBank& b, const VoiceContext& c, OneVoiceStretch& s, const float* lfoValue, int numSamples)
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            if (b.ampStage.at[0] == Idle)
+                return i;
+
+            auto& seed = b.seed.at[0];
+
+            if (--b.driftCountdown.at[0] <= 0)
+            {
+                const auto r = voiceRandom (seed);
+                b.driftCountdown.at[0] = (int) ((0.3f * r + 0.15f) * c.sampleRate);
+                b.driftTarget1.at[0] = 2.0f * voiceRandom (seed) - 1.0f;
+                b.driftTarget2.at[0] = 2.0f * voiceRandom (seed) - 1.0f;
+            }
+
+            auto& drift1 = b.drift1.at[0];
+            auto& drift2 = b.drift2.at[0];
+            auto& pitch = b.pitch.at[0];
+            drift1 = drift1 + (b.driftTarget1.at[0] - drift1) * 0.00008f;
+            drift2 = drift2 + (b.driftTarget2.at[0] - drift2) * 0.00008f;
+            pitch = pitch + (b.targetPitch.at[0] - pitch) * c.glideCoef;
+
+            EnvelopeState mod { b.modStage.at[0], b.modLevel.at[0], b.modAttack.at[0], b.modDecay.at[0],
+                                b.modRelease.at[0], b.modSustain.at[0] };
+            EnvelopeState amp { b.ampStage.at[0], b.ampLevel.at[0], b.ampAttack.at[0], b.ampDecay.at[0],
+                                b.ampRelease.at[0], b.ampSustain.at[0] };
+            s.modLevel[i] = b.modLevel.at[0] = advanceEnvelope (mod);
+            s.ampLevel[i] = b.ampLevel.at[0] = advanceEnvelope (amp);
+            b.modStage.at[0] = mod.stage;
+            b.ampStage.at[0] = amp.stage;
+
+            if (c.lfo_sync)
+            {
+                auto& phase = b.lfoPhase.at[0];
+                phase = phase + c.lfo_rate * c.invSampleRate;
+                phase = Lanes::select (phase >= 1.0f, phase - 1.0f, phase);
+                s.lfo[i] = Lanes::lfoShape (c.lfo_wave, phase);
+            }
+            else
+            {
+                s.lfo[i] = lfoValue[i];
+            }
+
+            uint32_t next = seed;
+            s.noise[i] = nextNoise<Lanes::Single> (next);
+            seed = next;
+            s.drift1[i] = drift1;
+            s.drift2[i] = drift2;
+            s.pitch[i] = pitch;
+        }
+
+        return numSamples;
+    }
+
+    // Increments, shapes and filter coefficients.
+    template <typename L>
+    LANE_INLINE void runPitchAndCutoff (const VoiceBank& b, const VoiceContext& c, OneVoiceStretch& s, int i)
+    {
+        using Float = typename L::Float;
+
+        const Float lfo = eightAt (s.lfo, i);
+        const Float amount = c.lfo_int * lfo;
+        Float pitchOffset = (eightAt (s.vibrato, i) + c.bend) + b.detune.at[0];
+        Float lfoOctaves = splat<Float> (0.0f);
+        Float shapeAdd = splat<Float> (0.0f);
+
+        if (c.lfo_target == 0)
+            lfoOctaves = 4.0f * amount;
+        else if (c.lfo_target == 1)
+            shapeAdd = amount;
+        else
+            pitchOffset = pitchOffset + 12.0f * c.lfo_int * amount;
+
+        const Float pitch = eightAt (s.pitch, i);
+        const Float modLevel = eightAt (s.modLevel, i);
+        const Float base = pitch - 69.0f + pitchOffset;
+        const auto driftDepth = 0.07f * c.drift;
+        const Float st1 = (12.0f * (float) c.vco1_oct - 12.0f) + base + c.vco1_pitch * 0.01f
+                          + driftDepth * eightAt (s.drift1, i);
+        const Float st2 = (12.0f * (float) c.vco2_oct - 12.0f) + base + c.vco2_pitch * 0.01f
+                          + driftDepth * eightAt (s.drift2, i) + modLevel * c.pitch_eg;
+
+        putEight (s.dt1, i, clampTo (440.0f * Lanes::exp2 (st1 * oneTwelfth) * c.invSampleRate, 0.0f, 0.49f));
+        putEight (s.dtB, i, clampTo (440.0f * Lanes::exp2 (st2 * oneTwelfth) * c.invSampleRate, 0.0f, 0.49f));
+        putEight (s.shape1, i, clampTo (c.vco1_shape + shapeAdd, 0.0f, 1.0f));
+        putEight (s.shape2, i, clampTo (c.vco2_shape + shapeAdd, 0.0f, 1.0f));
+
+        const Float e = (pitch - 60.0f) * c.keyTrack / 12.0f + (modLevel * c.filter_eg * 7.0f + lfoOctaves)
+                        + (b.velocity.at[0] - 0.6f) * c.filter_vel * 3.0f + c.pressure * 1.5f + b.cutoffOffset.at[0];
+        Float fc = c.cutoff * Lanes::exp2 (e);
+        const auto highest = 0.46f * c.sampleRate;
+        fc = select (fc < 15.0f, splat<Float> (15.0f), select (highest < fc, splat<Float> (highest), fc));
+        const Float g = Lanes::tanUpToHalfPi (pi * fc * c.invSampleRate);
+        const auto f = filterCoefficients (g, c.resonance, c.fourPole);
+
+        putEight (s.onePlusG, i, f.onePlusG);
+        putEight (s.G, i, f.G);
+        putEight (s.G2, i, f.G2);
+        putEight (s.G4, i, f.G4);
+        putEight (s.feedbackDivisor, i, f.feedbackDivisor);
+        putEight (s.a1, i, f.a1);
+        putEight (s.a2, i, f.a2);
+        putEight (s.a3, i, f.a3);
+    }
+
+    void runPhase1 (VoiceBank& b, const VoiceContext& c, OneVoiceStretch& s, int numSamples)
+    {
+        auto& phase1 = b.phase1.at[0];
+        auto& subPhase = b.subPhase.at[0];
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            s.phase1Before[i] = phase1;
+            phase1 = phase1 + s.dt1[i];
+            const auto wrapped = phase1 >= 1.0f;
+            phase1 = Lanes::select (wrapped, phase1 - 1.0f, phase1);
+            s.wrapped[i] = wrapped ? -1 : 0;
+            s.phase1After[i] = phase1;
+
+            if (c.subLevel > 0.0f)
+            {
+                const auto half = s.dt1[i] * 0.5f;
+                subPhase = subPhase + half;
+                subPhase = Lanes::select (subPhase >= 1.0f, subPhase - 1.0f, subPhase);
+                s.subPhase[i] = subPhase;
+            }
+        }
+    }
+
+    template <typename L>
+    LANE_INLINE void runOscillator1 (const VoiceContext& c, OneVoiceStretch& s, int i)
+    {
+        using Float = typename L::Float;
+        using Int = typename L::Int;
+
+        const Float dt1 = eightAt (s.dt1, i);
+        const Float osc1 = Lanes::oscillator (c.vco1_wave, eightAt (s.phase1Before, i), dt1, eightAt (s.shape1, i));
+        const auto zero = splat<Float> (0.0f);
+        Int wrapped;
+        std::memcpy (&wrapped, s.wrapped + i, sizeof (wrapped));
+        putEight (s.osc1, i, osc1);
+        putEight (s.wrapFraction, i, select (wrapped, select (dt1 > 0.0f, eightAt (s.phase1After, i) / dt1, zero), zero));
+
+        Float sub = zero;
+
+        if (c.subLevel > 0.0f)
+        {
+            const Float half = dt1 * 0.5f;
+            sub = Lanes::polyBlepPulse (eightAt (s.subPhase, i), half, splat<Float> (0.5f)) * c.subLevel;
+        }
+
+        putEight (s.sub, i, sub);
+    }
+
+    template <typename L>
+    LANE_INLINE void runCrossModulation (const VoiceContext& c, OneVoiceStretch& s, int i)
+    {
+        putEight (s.inc2, i, (1.0f + c.xmod * 3.5f * eightAt (s.previousOsc1, i)) * eightAt (s.dtB, i));
+    }
+
+    void runPhase2 (VoiceBank& b, const VoiceContext& c, OneVoiceStretch& s, int numSamples)
+    {
+        auto& phase2 = b.phase2.at[0];
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            s.phase2Before[i] = phase2;
+            phase2 = Lanes::wrapPhase (phase2 + s.inc2[i]);
+
+            if (c.sync)
+                phase2 = Lanes::select (s.wrapped[i], s.dtB[i] * s.wrapFraction[i], phase2);
+        }
+    }
+
+    template <typename L>
+    LANE_INLINE void runMixer (const VoiceContext& c, OneVoiceStretch& s, int i)
+    {
+        using Float = typename L::Float;
+
+        const Float dt2 = clampTo (Lanes::absolute (eightAt (s.inc2, i)), 0.00001f, 0.49f);
+        const Float osc1 = eightAt (s.osc1, i);
+        Float osc2 = Lanes::oscillator (c.vco2_wave, eightAt (s.phase2Before, i), dt2, eightAt (s.shape2, i));
+
+        if (c.ring)
+            osc2 = osc2 * osc1;
+
+        const Float noise = (2.0f * eightAt (s.noise, i) - 1.0f) * c.mix_noise * 0.7f;
+        putEight (s.x, i, (noise + (osc2 * c.mix_vco2 + osc1 * c.mix_vco1) + eightAt (s.sub, i)) * 0.5f);
+    }
+
+    void runFilter (VoiceBank& b, const VoiceContext& c, OneVoiceStretch& s, int numSamples)
+    {
+        FilterState<float> filter { b.s1.at[0], b.s2.at[0], b.s3.at[0], b.s4.at[0], b.ic1.at[0], b.ic2.at[0] };
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const FilterCoefficients<float> f { s.onePlusG[i], s.G[i], s.G2[i], s.G4[i], s.feedbackDivisor[i],
+                                                s.a1[i], s.a2[i], s.a3[i] };
+            auto y = c.fourPole ? ladder (filter, s.x[i], f, c.resonance) : stateVariable (filter, s.x[i], f);
+
+            if (! (Lanes::absolute (y) <= largestFloat))
+            {
+                filter = {};
+                y = 0.0f;
+            }
+
+            s.y[i] = y;
+        }
+
+        b.s1.at[0] = filter.s1;
+        b.s2.at[0] = filter.s2;
+        b.s3.at[0] = filter.s3;
+        b.s4.at[0] = filter.s4;
+        b.ic1.at[0] = filter.ic1;
+        b.ic2.at[0] = filter.ic2;
+    }
+
+    template <typename L>
+    LANE_INLINE void runAmplifier (const VoiceBank& b, const VoiceContext& c, OneVoiceStretch& s, float* out, int i)
+    {
+        using Float = typename L::Float;
+        const Float velocity = splat<Float> (b.velocity.at[0]);
+        putEight (out, i, (c.vel_amp * velocity + (1.0f - c.vel_amp)) * (eightAt (s.y, i) * eightAt (s.ampLevel, i))
+                              * b.gain.at[0]);
+    }
+
+    // Repeats the last sounding sample into the rest of the last group of eight, so the
+    // grouped steps read ordinary numbers there.
+    void padGroup (float* samples, int count, int padded)
+    {
+        for (int i = count; i < padded; ++i)
+            samples[i] = samples[count - 1];
+    }
+
+    template <typename L>
+    LANE_INLINE void renderOneVoice (VoiceBank& b, const VoiceContext& c, const float* lfoValue, const float* vibrato,
+                                     float* out, int numSamples)
+    {
+        OneVoiceStretch s;
+        const auto sounding = runVoiceState (b, c, s, lfoValue, numSamples);
+        std::fill (out + sounding, out + numSamples, 0.0f);
+
+        if (sounding == 0)
+            return;
+
+        const auto padded = (sounding + 7) / 8 * 8;
+        std::memcpy (s.vibrato, vibrato, (size_t) sounding * sizeof (float));
+
+        for (auto* row : { s.lfo, s.vibrato, s.drift1, s.drift2, s.pitch, s.modLevel, s.ampLevel, s.noise })
+            padGroup (row, sounding, padded);
+
+        for (int i = 0; i < padded; i += 8)
+            runPitchAndCutoff<L> (b, c, s, i);
+
+        runPhase1 (b, c, s, sounding);
+        padGroup (s.phase1Before, sounding, padded);
+        padGroup (s.phase1After, sounding, padded);
+        padGroup (s.subPhase, sounding, padded);
+
+        for (int i = sounding; i < padded; ++i)
+            s.wrapped[i] = 0;
+
+        for (int i = 0; i < padded; i += 8)
+            runOscillator1<L> (c, s, i);
+
+        s.previousOsc1[0] = b.lastOsc1.at[0];
+        std::memcpy (s.previousOsc1 + 1, s.osc1, (size_t) (padded - 1) * sizeof (float));
+        b.lastOsc1.at[0] = s.osc1[sounding - 1];
+
+        for (int i = 0; i < padded; i += 8)
+            runCrossModulation<L> (c, s, i);
+
+        runPhase2 (b, c, s, sounding);
+        padGroup (s.phase2Before, sounding, padded);
+
+        for (int i = 0; i < padded; i += 8)
+            runMixer<L> (c, s, i);
+
+        runFilter (b, c, s, sounding);
+        padGroup (s.y, sounding, padded);
+
+        float amplified[stretchMost];
+
+        for (int i = 0; i < padded; i += 8)
+            runAmplifier<L> (b, c, s, amplified, i);
+
+        std::memcpy (out, amplified, (size_t) sounding * sizeof (float));
+    }
+
+    void renderOneVoiceNarrow (VoiceBank& b, const VoiceContext& c, const float* lfoValue, const float* vibrato,
+                               float* out, int numSamples)
+    {
+        renderOneVoice<Eight> (b, c, lfoValue, vibrato, out, numSamples);
+    }
+
+    __attribute__ ((target ("avx2"))) void renderOneVoiceWide (VoiceBank& b, const VoiceContext& c,
+                                                                const float* lfoValue, const float* vibrato,
+                                                                float* out, int numSamples)
+    {
+        renderOneVoice<Eight> (b, c, lfoValue, vibrato, out, numSamples);
+    }
+}
+
+void renderOneVoiceStretch (VoiceBank& b, const VoiceContext& c, const float* lfoValue, const float* vibrato,
+                            float* out, int numSamples)
+{
+    for (int done = 0; done < numSamples; done += stretchMost)
+    {
+        const auto n = std::min (stretchMost, numSamples - done);
+
+        if (wideLanesAvailable)
+            renderOneVoiceWide (b, c, lfoValue + done, vibrato + done, out + done, n);
+        else
+            renderOneVoiceNarrow (b, c, lfoValue + done, vibrato + done, out + done, n);
+    }
+}

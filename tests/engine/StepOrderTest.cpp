@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 // A plain, one-step-at-a-time voice and block renderer written straight from the design,
 // using the engine's own 2^x and tangent. The engine's vectorised paths must match it bit
@@ -438,9 +439,12 @@ namespace
     }
 }
 
-TEST (StepOrder, VoiceSamplesMatchTheStepByStepVoice)
+namespace
 {
-    const std::pair<const char*, std::function<void (EngineParams&)>> settings[] = {
+    using Setting = std::pair<const char*, std::function<void (EngineParams&)>>;
+
+    // Sounds that reach every branch of the voice.
+    const std::vector<Setting> voiceSettings = {
         { "default", [] (EngineParams&) {} },
         { "cross-modulated, synced, ring, pitch envelope", [] (EngineParams& p)
           { p.xmod = 0.9f; p.sync = true; p.ring = true; p.vco2_oct = 2; p.pitch_eg = 7.0f; p.vco1_pitch = -30.0f; } },
@@ -457,7 +461,11 @@ TEST (StepOrder, VoiceSamplesMatchTheStepByStepVoice)
             p.vel_amp = 1.0f; p.eg_d = 0.05f; p.eg_s = 0.0f; p.drift = 0.6f; } },
     };
 
-    for (const auto& [name, apply] : settings)
+}
+
+TEST (StepOrder, VoiceSamplesMatchTheStepByStepVoice)
+{
+    for (const auto& [name, apply] : voiceSettings)
     {
         EngineParams p;
         apply (p);
@@ -622,6 +630,7 @@ TEST (StepOrder, BlocksMatchTheStepByStepRenderer)
     EXPECT_EQ (twins.engine.engine.reverbTail, 0);
 
     twins.change ([] (EngineParams& q) { q.voice_mode = 3; q.delay_mix = 0.3f; q.voice_depth = 0.7f; });
+    twins.render (256, 128); // a change of voice mode silences the voices when it is applied
 
     for (const auto note : { 40, 47 })
         twins.midi (juce::MidiMessage::noteOn (1, note, (juce::uint8) 90));
@@ -630,6 +639,7 @@ TEST (StepOrder, BlocksMatchTheStepByStepRenderer)
     twins.midi (juce::MidiMessage::noteOff (1, 47));
     twins.render (2000, 128);
     twins.change ([] (EngineParams& q) { q.voice_mode = 2; q.reverb_mix = 0.2f; q.portamento = 0.0f; });
+    twins.render (256, 128);
 
     for (const auto note : { 52, 59 })
         twins.midi (juce::MidiMessage::noteOn (1, note, (juce::uint8) 110));
@@ -670,5 +680,30 @@ TEST (StepOrder, SettledHeldNotesMatchTheStepByStepRenderer)
         twins.render (3000, 128);
         twins.expectSameEffectState();
         EXPECT_GT (twins.samplesCompared, 30000u);
+    }
+}
+
+// A single sounding voice renders a stretch at a time once the smoothers have settled; in
+// every sound it must still match step for step, through its release into silence.
+TEST (StepOrder, OneVoiceMatchesTheStepByStepRendererInEverySound)
+{
+    for (const auto& [name, apply] : voiceSettings)
+    {
+        EngineParams p;
+        apply (p);
+        p.amp_r = 0.05f;
+        p.delay_mix = 0.3f;
+        p.delay_time = 0.01f;
+        TwinEngines twins (8000.0, p);
+        twins.render (256, 128);
+        twins.midi (juce::MidiMessage::channelPressureChange (1, 70));
+        twins.midi (juce::MidiMessage::controllerEvent (1, 1, 90));
+        twins.midi (juce::MidiMessage::noteOn (1, 57, (juce::uint8) 100));
+        twins.render (6000, 128);
+        twins.midi (juce::MidiMessage::noteOff (1, 57));
+        twins.render (3000, 100);
+        EXPECT_EQ (twins.engine.engine.voices[0].ampEnv.stage, Idle) << name;
+        twins.expectSameEffectState();
+        EXPECT_FALSE (twins.mismatched) << name;
     }
 }
