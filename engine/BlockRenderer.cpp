@@ -317,10 +317,10 @@ void SynthEngine::renderBlock (float* left, float* right, int startSample, int n
     auto lanes = loadSmoothers();
     const auto settledTap = findSettledDelayTap (dCoef);
 
-    // With nothing sounding and neither effect running (the delay mix cannot pass its
-    // threshold while both its value and its target are below it), every output sample is
-    // 0: only the modulation state and the delay time move on.
-    if (count == 0 && ! reverbActive && delayTail <= 0
+    // With nothing sounding, the DC blockers at rest and neither effect running (the delay
+    // mix cannot pass its threshold while both its value and its target are below it),
+    // every output sample is 0: only the modulation state and the delay time move on.
+    if (count == 0 && ! reverbActive && delayTail <= 0 && dcBlockerL.isAtRest() && dcBlockerR.isAtRest()
         && lanes.current[13] <= effectThreshold && lanes.target[13] <= effectThreshold)
     {
         advanceSilently (lanes, numSamples, dCoef);
@@ -355,12 +355,7 @@ void SynthEngine::renderBlock (float* left, float* right, int startSample, int n
             sumR += bank.out.at[k] * sounding[k]->panR;
         }
 
-        processDelay (sumL, sumR, lanes.current[13], lanes.current[15], hpCoef, dCoef, settledTap);
-
-        const auto m = lanes.current[12];
-        const auto gain = m * m * 1.8f;
-        outL[i] = sumL * gain;
-        outR[i] = sumR * gain;
+        mixSample (sumL, sumR, lanes, hpCoef, dCoef, settledTap, outL[i], outR[i]);
     }
 
     finishCall (bank, lanes, outL, outR, numSamples);
@@ -394,15 +389,23 @@ void SynthEngine::renderOneVoice (VoiceBank& bank, const SynthVoice& voice, Voic
             auto sumL = 0.0f, sumR = 0.0f;
             sumL += voiceOut[i] * voice.panL;
             sumR += voiceOut[i] * voice.panR;
-
-            processDelay (sumL, sumR, lanes.current[13], lanes.current[15], hpCoef, dCoef, settledTap);
-
-            const auto m = lanes.current[12];
-            const auto gain = m * m * 1.8f;
-            outL[done + i] = sumL * gain;
-            outR[done + i] = sumR * gain;
+            mixSample (sumL, sumR, lanes, hpCoef, dCoef, settledTap, outL[done + i], outR[done + i]);
         }
     }
+}
+
+// One sample of the voice sum through the DC blockers, the delay and the master gain.
+void SynthEngine::mixSample (float sumL, float sumR, const SmootherLanes& lanes, float hpCoef, float dCoef,
+                             const SettledDelayTap& settledTap, float& left, float& right)
+{
+    sumL = dcBlockerL.process (sumL);
+    sumR = dcBlockerR.process (sumR);
+    processDelay (sumL, sumR, lanes.current[13], lanes.current[15], hpCoef, dCoef, settledTap);
+
+    const auto m = lanes.current[12];
+    const auto gain = m * m * 1.8f;
+    left = sumL * gain;
+    right = sumR * gain;
 }
 
 void SynthEngine::finishCall (VoiceBank& bank, const SmootherLanes& lanes, float* outL, float* outR, int numSamples)

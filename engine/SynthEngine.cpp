@@ -59,6 +59,8 @@ void SynthEngine::prepare (double rate)
     delay.lineR.assign ((size_t) delay.length, 0.0f);
     delay.writePos = 0;
     delay.hpL = delay.hpR = delay.dampL = delay.dampR = 0.0f;
+    dcBlockerL.prepare (rate);
+    dcBlockerR.prepare (rate);
 
     // setSampleRate settles the reverb's smoothed gains on the last settings it was given;
     // handing it this engine's settings first keeps its JUCE defaults from ever sounding.

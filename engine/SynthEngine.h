@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/DcBlocker.h"
 #include "engine/EngineRecords.h"
 #include "engine/StereoReverb.h"
 
@@ -68,6 +69,8 @@ public:
     void renderOneVoice (VoiceBank& bank, const SynthVoice& voice, VoiceContext& context, SmootherLanes& lanes,
                          float* outL, float* outR, int numSamples, float hpCoef, float dCoef,
                          const SettledDelayTap& settledTap);
+    void mixSample (float sumL, float sumR, const SmootherLanes& lanes, float hpCoef, float dCoef,
+                    const SettledDelayTap& settledTap, float& left, float& right);
     void finishCall (VoiceBank& bank, const SmootherLanes& lanes, float* outL, float* outR, int numSamples);
 
     // Voice allocation and MIDI
@@ -86,7 +89,8 @@ public:
     std::array<SynthVoice, numVoices> voices {};
     EngineParams params;
     StereoDelay delay;
-    StereoReverb reverb; // bit-identical to juce::Reverb
+    DcBlocker dcBlockerL, dcBlockerR; // on the voice sum, before the delay
+    StereoReverb reverb;              // bit-identical to juce::Reverb
     bool reverbActive = false;
     int reverbTail = 0;
     int delayTail = 0;

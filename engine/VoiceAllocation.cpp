@@ -316,5 +316,7 @@ void SynthEngine::resetVoices()
 
     std::fill (delay.lineL.begin(), delay.lineL.end(), 0.0f);
     std::fill (delay.lineR.begin(), delay.lineR.end(), 0.0f);
+    dcBlockerL.reset();
+    dcBlockerR.reset();
     reverb.reset();
 }

@@ -131,11 +131,11 @@ const std::vector<FactoryPreset>& getFactoryPresets()
         { "Soft Harpsichord", "Keys", {
             { "vco1_wave", 2.0f }, { "vco2_oct", 2.0f }, { "vco2_pitch", -4.0f }, { "mix_vco2", 0.45f },
             { "cutoff", 1500.0f }, { "resonance", 0.15f }, { "filter_eg", 0.5f }, { "eg_d", 0.35f },
-            { "eg_s", 0.05f }, { "amp_a", 0.001f }, { "amp_d", 1.3f }, { "amp_s", 0.1f }, { "amp_r", 0.35f },
+            { "eg_s", 0.05f }, { "amp_a", 0.001f }, { "amp_d", 1.3f }, { "amp_s", 0.1f }, { "amp_r", 0.2f },
             { "filter_vel", 0.2f }, { "vel_amp", 0.35f }, { "reverb_mix", 0.3f },
         } },
         { "Brass Stab Keys", "Keys", {
-            { "vco2_pitch", -10.0f }, { "vco1_shape", 0.1f }, { "cutoff", 500.0f }, { "resonance", 0.25f },
+            { "vco2_pitch", -10.0f }, { "vco1_shape", 0.1f }, { "cutoff", 500.0f }, { "resonance", 0.35f },
             { "filter_eg", 0.7f }, { "eg_a", 0.015f }, { "eg_d", 0.35f }, { "eg_s", 0.2f }, { "amp_a", 0.005f },
             { "amp_d", 0.7f }, { "amp_s", 0.3f }, { "amp_r", 0.2f }, { "voice_mode", 1.0f },
             { "voice_depth", 0.35f }, { "filter_vel", 0.6f }, { "reverb_mix", 0.2f },
@@ -143,7 +143,7 @@ const std::vector<FactoryPreset>& getFactoryPresets()
         { "Moog-ish Low", "Bass", {
             { "vco1_oct", 0.0f }, { "vco2_oct", 0.0f }, { "vco2_pitch", -7.0f }, { "cutoff", 320.0f },
             { "resonance", 0.35f }, { "filter_eg", 0.5f }, { "eg_d", 0.35f }, { "eg_s", 0.1f },
-            { "amp_a", 0.001f }, { "amp_d", 0.6f }, { "amp_s", 0.8f }, { "amp_r", 0.1f },
+            { "amp_a", 0.001f }, { "amp_d", 0.35f }, { "amp_s", 0.65f }, { "amp_r", 0.1f },
             { "voice_mode", 3.0f }, { "voice_depth", 0.4f }, { "portamento", 0.08f }, { "drift", 0.15f },
         } },
         { "Topaz Sub", "Bass", {
@@ -228,7 +228,7 @@ const std::vector<FactoryPreset>& getFactoryPresets()
         { "Soft Square Lead", "Leads", {
             { "vco1_wave", 2.0f }, { "vco2_wave", 2.0f }, { "vco2_pitch", -1200.0f }, { "mix_vco2", 0.35f },
             { "cutoff", 1500.0f }, { "filter_poles", 0.0f }, { "amp_a", 0.02f }, { "amp_s", 0.95f },
-            { "amp_r", 0.35f }, { "voice_mode", 3.0f }, { "voice_depth", 0.0f }, { "portamento", 0.2f },
+            { "amp_r", 0.6f }, { "voice_mode", 3.0f }, { "voice_depth", 0.0f }, { "portamento", 0.2f },
             { "lfo_target", 2.0f }, { "lfo_int", 0.1f }, { "lfo_rate", 5.0f }, { "delay_mix", 0.22f },
         } },
         { "Ring Laser", "Leads", {
@@ -239,8 +239,8 @@ const std::vector<FactoryPreset>& getFactoryPresets()
         } },
         { "Topaz Pluck", "Plucks", {
             { "vco2_pitch", -5.0f }, { "mix_vco2", 0.45f }, { "cutoff", 450.0f }, { "resonance", 0.3f },
-            { "filter_eg", 0.65f }, { "eg_d", 0.25f }, { "eg_s", 0.0f }, { "amp_a", 0.001f }, { "amp_d", 0.6f },
-            { "amp_s", 0.0f }, { "amp_r", 0.35f }, { "filter_vel", 0.5f }, { "vel_amp", 0.6f },
+            { "filter_eg", 0.65f }, { "eg_d", 0.25f }, { "eg_s", 0.0f }, { "amp_a", 0.001f }, { "amp_d", 0.45f },
+            { "amp_s", 0.0f }, { "amp_r", 0.5f }, { "filter_vel", 0.5f }, { "vel_amp", 0.6f },
             { "reverb_mix", 0.25f }, { "delay_mix", 0.15f }, { "delay_time", 0.36f },
         } },
         { "Kalimba Red", "Plucks", {

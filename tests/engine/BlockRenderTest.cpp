@@ -19,19 +19,6 @@ namespace
         return x.size();
     }
 
-    float inverseSoftClip (float y)
-    {
-        float low = -3.0f, high = 3.0f;
-
-        for (int i = 0; i < 60; ++i)
-        {
-            const auto mid = 0.5f * (low + high);
-            (softClip (mid) < y ? low : high) = mid;
-        }
-
-        return 0.5f * (low + high);
-    }
-
     std::vector<float> channel (const juce::AudioBuffer<float>& buffer, int ch)
     {
         return { buffer.getReadPointer (ch), buffer.getReadPointer (ch) + buffer.getNumSamples() };
@@ -40,43 +27,61 @@ namespace
 
 TEST (BlockRender, PingPongEchoesAlternateLeftThenRight)
 {
-    auto p = EngineFixture::plainOscillator1();
-    p.amp_a = 0.0005f;
-    p.amp_d = 0.01f;
-    p.amp_s = 0.0f;
-    p.amp_r = 0.002f;
-    p.delay_time = 0.1f;
-    p.delay_mix = 1.0f;
-    p.delay_fb = 0.5f;
-    p.delay_hpf = 20.0f;
-    EngineFixture f (rate, p);
+    auto play = [] (float delayMix)
+    {
+        auto p = EngineFixture::plainOscillator1();
+        p.amp_a = 0.0005f;
+        p.amp_d = 0.01f;
+        p.amp_s = 0.0f;
+        p.amp_r = 0.002f;
+        p.delay_time = 0.1f;
+        p.delay_mix = delayMix;
+        p.delay_fb = 0.5f;
+        p.delay_hpf = 20.0f;
+        EngineFixture f (rate, p);
 
-    f.noteOn (57);
-    auto out = f.render (240);
-    f.noteOff (57);
-    const auto rest = f.render (24000);
-    out.left.insert (out.left.end(), rest.left.begin(), rest.left.end());
-    out.right.insert (out.right.end(), rest.right.begin(), rest.right.end());
+        f.noteOn (57);
+        auto out = f.render (240);
+        f.noteOff (57);
+        const auto rest = f.render (24000);
+        out.left.insert (out.left.end(), rest.left.begin(), rest.left.end());
+        out.right.insert (out.right.end(), rest.right.begin(), rest.right.end());
+        return out;
+    };
 
-    // The line holds the mono sum from the first sounding sample on; the dry note is over
-    // long before the delay time.
+    // The echoes alone: the dry note (and the DC blocker's fading tail after it) rendered
+    // without the delay, taken away. Before an echo arrives both renderings are identical.
+    const auto dry = play (0.0f);
+    auto out = play (1.0f);
+
+    for (size_t i = 0; i < out.left.size(); ++i)
+    {
+        out.left[i] -= dry.left[i];
+        out.right[i] -= dry.right[i];
+    }
+
+    // The line holds the mono sum from the first sounding sample on.
     const auto d = (size_t) 4800;
-    const auto onset = firstAbove (out.left, 0, 0.0f);
+    const auto onset = firstAbove (dry.left, 0, 0.0f);
     ASSERT_LT (onset, (size_t) 100);
-    ASSERT_EQ (peakOf (out.left, 1000, d), 0.0f);
+    ASSERT_EQ (peakOf (out.left, 0, onset + d), 0.0f);
 
     // First echo: left only, after the delay time.
-    EXPECT_EQ (firstAbove (out.left, 1000, 0.0f), onset + d);
-    EXPECT_EQ (peakOf (out.right, 1000, onset + 2 * d), 0.0f);
+    EXPECT_EQ (firstAbove (out.left, 0, 0.0f), onset + d);
+    EXPECT_EQ (peakOf (out.right, 0, onset + 2 * d), 0.0f);
 
     // Second echo: right only, after twice the delay time, scaled by the feedback.
-    EXPECT_EQ (firstAbove (out.right, 1000, 0.0f), onset + 2 * d);
-    EXPECT_EQ (peakOf (out.left, onset + d + 1000, onset + 3 * d), 0.0f);
+    EXPECT_EQ (firstAbove (out.right, 0, 0.0f), onset + 2 * d);
 
-    // Third: left again after three times the delay time.
-    EXPECT_EQ (firstAbove (out.left, onset + d + 1000, 0.0f), onset + 3 * d);
-
+    // Third: left again after three times the delay time. Until then the left carries only
+    // the first echo's copy of the DC blocker's fading tail.
     const auto first = peakOf (out.left, onset + d, onset + d + 1000);
+    const auto quiet = 0.02f * first;
+    EXPECT_LT (peakOf (out.left, onset + d + 1000, onset + 3 * d), quiet);
+    const auto thirdOnset = firstAbove (out.left, onset + d + 1000, quiet);
+    EXPECT_GE (thirdOnset, onset + 3 * d);
+    EXPECT_LT (thirdOnset, onset + 3 * d + 48);
+
     const auto second = peakOf (out.right, onset + 2 * d, onset + 2 * d + 1000);
     const auto third = peakOf (out.left, onset + 3 * d, onset + 3 * d + 1000);
     EXPECT_GT (first, 0.05f);

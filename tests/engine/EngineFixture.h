@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/SynthEngine.h"
+#include "engine/VoiceDsp.h"
 
 #include <cmath>
 #include <vector>
@@ -98,4 +99,18 @@ inline float peakOf (const std::vector<float>& x, size_t from, size_t to)
         peak = std::max (peak, std::abs (x[i]));
 
     return peak;
+}
+
+// The input that the final soft clip turns into y, found by bisection.
+inline float inverseSoftClip (float y)
+{
+    float low = -3.0f, high = 3.0f;
+
+    for (int i = 0; i < 60; ++i)
+    {
+        const auto mid = 0.5f * (low + high);
+        (softClip (mid) < y ? low : high) = mid;
+    }
+
+    return 0.5f * (low + high);
 }

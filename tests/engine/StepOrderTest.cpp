@@ -292,6 +292,19 @@ namespace
         return a + (b - a) * f;
     }
 
+    // y = x - previous x + coefficient x previous y; an output below 1e-8 is stored as 0.
+    float refBlockDc (DcBlocker& b, float x)
+    {
+        auto y = x - b.lastInput + b.coefficient * b.lastOutput;
+
+        if (std::fabs (y) < 1.0e-8f)
+            y = 0.0f;
+
+        b.lastInput = x;
+        b.lastOutput = y;
+        return y;
+    }
+
     void refRenderBlock (SynthEngine& e, float* left, float* right, int startSample, int numSamples)
     {
         const juce::ScopedNoDenormals noDenormals;
@@ -372,6 +385,9 @@ namespace
                 sumL += s * v.panL;
                 sumR += s * v.panR;
             }
+
+            sumL = refBlockDc (e.dcBlockerL, sumL);
+            sumR = refBlockDc (e.dcBlockerR, sumR);
 
             const auto mix = value (13), fb = value (15);
             d.delaySamples += (d.delaySamplesTarget - d.delaySamples) * dCoef;
@@ -574,6 +590,10 @@ namespace
             EXPECT_EQ (a.delay.delaySamples, b.delay.delaySamples);
             EXPECT_EQ (a.delay.hpL, b.delay.hpL);
             EXPECT_EQ (a.delay.dampR, b.delay.dampR);
+            EXPECT_EQ (a.dcBlockerL.lastInput, b.dcBlockerL.lastInput);
+            EXPECT_EQ (a.dcBlockerL.lastOutput, b.dcBlockerL.lastOutput);
+            EXPECT_EQ (a.dcBlockerR.lastInput, b.dcBlockerR.lastInput);
+            EXPECT_EQ (a.dcBlockerR.lastOutput, b.dcBlockerR.lastOutput);
             EXPECT_EQ (a.delayTail, b.delayTail);
             EXPECT_EQ (a.reverbTail, b.reverbTail);
             EXPECT_EQ (a.lfoPhase, b.lfoPhase);

@@ -157,6 +157,32 @@ TEST (FactoryPresets, EveryPairNamesAParameterOnceAndStaysInRange)
     EXPECT_EQ (pairs, 899u);
 }
 
+// An entry lists only what differs from the defaults, so a designed pair that restates a
+// default does nothing. (The given entries keep their pairs as they are.)
+TEST (FactoryPresets, NoDesignedPairRestatesItsDefault)
+{
+    TopazWrenProcessor processor;
+    const auto& table = getFactoryPresets();
+
+    for (size_t index = 0; index < table.size(); ++index)
+    {
+        const auto given = std::any_of (std::begin (givenEntries), std::end (givenEntries),
+                                        [index] (const GivenEntry& e) { return (size_t) e.index == index; });
+
+        if (given)
+            continue;
+
+        for (const auto& v : table[index].values)
+        {
+            auto* parameter = processor.apvts.getParameter (v.id);
+            ASSERT_NE (parameter, nullptr) << v.id;
+            const auto fallback = parameter->convertFrom0to1 (parameter->getDefaultValue());
+            EXPECT_GT (std::abs (v.value - fallback), 1.0e-5f * std::abs (fallback))
+                << table[index].name << " " << v.id << " restates its default " << fallback;
+        }
+    }
+}
+
 TEST (FactoryPresets, GivenEntriesPairForPair)
 {
     for (const auto& given : givenEntries)
