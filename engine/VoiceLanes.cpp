@@ -602,58 +602,69 @@ namespace
     // the amplitude envelope is found Idle; returns how many samples sound.
     int runVoiceState (VoiceBank& b, const VoiceContext& c, OneVoiceStretch& s, const float* lfoValue, int numSamples)
     {
-        for (int i = 0; i < numSamples; ++i)
+        // Locals, so that the stores into the stretch cannot alias the voice's state.
+        auto drift1 = b.drift1.at[0], drift2 = b.drift2.at[0], pitch = b.pitch.at[0];
+        auto target1 = b.driftTarget1.at[0], target2 = b.driftTarget2.at[0];
+        const auto targetPitch = b.targetPitch.at[0];
+        auto countdown = b.driftCountdown.at[0];
+        auto seed = b.seed.at[0];
+        auto lfoPhase = b.lfoPhase.at[0];
+        EnvelopeState mod { b.modStage.at[0], b.modLevel.at[0], b.modAttack.at[0], b.modDecay.at[0],
+                            b.modRelease.at[0], b.modSustain.at[0] };
+        EnvelopeState amp { b.ampStage.at[0], b.ampLevel.at[0], b.ampAttack.at[0], b.ampDecay.at[0],
+                            b.ampRelease.at[0], b.ampSustain.at[0] };
+        const auto glideCoef = c.glideCoef, sampleRate = c.sampleRate;
+        const auto lfoStep = c.lfo_rate * c.invSampleRate;
+        const auto lfoSync = c.lfo_sync;
+        const auto lfoWave = c.lfo_wave;
+        int i = 0;
+
+        for (; i < numSamples && amp.stage != Idle; ++i)
         {
-            if (b.ampStage.at[0] == Idle)
-                return i;
-
-            auto& seed = b.seed.at[0];
-
-            if (--b.driftCountdown.at[0] <= 0)
+            if (--countdown <= 0)
             {
                 const auto r = voiceRandom (seed);
-                b.driftCountdown.at[0] = (int) ((0.3f * r + 0.15f) * c.sampleRate);
-                b.driftTarget1.at[0] = 2.0f * voiceRandom (seed) - 1.0f;
-                b.driftTarget2.at[0] = 2.0f * voiceRandom (seed) - 1.0f;
+                countdown = (int) ((0.3f * r + 0.15f) * sampleRate);
+                target1 = 2.0f * voiceRandom (seed) - 1.0f;
+                target2 = 2.0f * voiceRandom (seed) - 1.0f;
             }
 
-            auto& drift1 = b.drift1.at[0];
-            auto& drift2 = b.drift2.at[0];
-            auto& pitch = b.pitch.at[0];
-            drift1 = drift1 + (b.driftTarget1.at[0] - drift1) * 0.00008f;
-            drift2 = drift2 + (b.driftTarget2.at[0] - drift2) * 0.00008f;
-            pitch = pitch + (b.targetPitch.at[0] - pitch) * c.glideCoef;
+            drift1 = drift1 + (target1 - drift1) * 0.00008f;
+            drift2 = drift2 + (target2 - drift2) * 0.00008f;
+            pitch = pitch + (targetPitch - pitch) * glideCoef;
+            s.modLevel[i] = advanceEnvelope (mod);
+            s.ampLevel[i] = advanceEnvelope (amp);
 
-            EnvelopeState mod { b.modStage.at[0], b.modLevel.at[0], b.modAttack.at[0], b.modDecay.at[0],
-                                b.modRelease.at[0], b.modSustain.at[0] };
-            EnvelopeState amp { b.ampStage.at[0], b.ampLevel.at[0], b.ampAttack.at[0], b.ampDecay.at[0],
-                                b.ampRelease.at[0], b.ampSustain.at[0] };
-            s.modLevel[i] = b.modLevel.at[0] = advanceEnvelope (mod);
-            s.ampLevel[i] = b.ampLevel.at[0] = advanceEnvelope (amp);
-            b.modStage.at[0] = mod.stage;
-            b.ampStage.at[0] = amp.stage;
-
-            if (c.lfo_sync)
+            if (lfoSync)
             {
-                auto& phase = b.lfoPhase.at[0];
-                phase = phase + c.lfo_rate * c.invSampleRate;
-                phase = Lanes::select (phase >= 1.0f, phase - 1.0f, phase);
-                s.lfo[i] = Lanes::lfoShape (c.lfo_wave, phase);
+                lfoPhase = lfoPhase + lfoStep;
+                lfoPhase = Lanes::select (lfoPhase >= 1.0f, lfoPhase - 1.0f, lfoPhase);
+                s.lfo[i] = Lanes::lfoShape (lfoWave, lfoPhase);
             }
             else
             {
                 s.lfo[i] = lfoValue[i];
             }
 
-            uint32_t next = seed;
-            s.noise[i] = nextNoise<Lanes::Single> (next);
-            seed = next;
+            s.noise[i] = nextNoise<Lanes::Single> (seed);
             s.drift1[i] = drift1;
             s.drift2[i] = drift2;
             s.pitch[i] = pitch;
         }
 
-        return numSamples;
+        b.drift1.at[0] = drift1;
+        b.drift2.at[0] = drift2;
+        b.pitch.at[0] = pitch;
+        b.driftTarget1.at[0] = target1;
+        b.driftTarget2.at[0] = target2;
+        b.driftCountdown.at[0] = countdown;
+        b.seed.at[0] = seed;
+        b.lfoPhase.at[0] = lfoPhase;
+        b.modStage.at[0] = mod.stage;
+        b.modLevel.at[0] = mod.level;
+        b.ampStage.at[0] = amp.stage;
+        b.ampLevel.at[0] = amp.level;
+        return i;
     }
 
     // Increments, shapes and filter coefficients.
@@ -795,12 +806,14 @@ namespace
     void runFilter (VoiceBank& b, const VoiceContext& c, OneVoiceStretch& s, int numSamples)
     {
         FilterState<float> filter { b.s1.at[0], b.s2.at[0], b.s3.at[0], b.s4.at[0], b.ic1.at[0], b.ic2.at[0] };
+        const auto fourPole = c.fourPole;
+        const auto resonance = c.resonance;
 
         for (int i = 0; i < numSamples; ++i)
         {
             const FilterCoefficients<float> f { s.onePlusG[i], s.G[i], s.G2[i], s.G4[i], s.feedbackDivisor[i],
                                                 s.a1[i], s.a2[i], s.a3[i] };
-            auto y = c.fourPole ? ladder (filter, s.x[i], f, c.resonance) : stateVariable (filter, s.x[i], f);
+            auto y = fourPole ? ladder (filter, s.x[i], f, resonance) : stateVariable (filter, s.x[i], f);
 
             if (! (Lanes::absolute (y) <= largestFloat))
             {
