@@ -371,6 +371,14 @@ void SynthEngine::renderOneVoice (VoiceBank& bank, const SynthVoice& voice, Voic
     constexpr int stretch = 128;
     float lfoValues[stretch], vibratos[stretch], voiceOut[stretch];
 
+    // Settled smoothers hold the delay's mix and feedback and the master gain for the call.
+    // A delay that does not run and has a settled time has nothing to do in the call.
+    const auto mix = lanes.current[13], fb = lanes.current[15], m = lanes.current[12];
+    const auto gain = m * m * 1.8f;
+    const auto delayIdle = settledTap.settled && ! (mix > effectThreshold || delayTail > 0);
+    const auto panL = voice.panL, panR = voice.panR;
+    auto dcL = dcBlockerL, dcR = dcBlockerR;
+
     for (int done = 0; done < numSamples; done += stretch)
     {
         const auto n = std::min (stretch, numSamples - done);
@@ -387,11 +395,21 @@ void SynthEngine::renderOneVoice (VoiceBank& bank, const SynthVoice& voice, Voic
         for (int i = 0; i < n; ++i)
         {
             auto sumL = 0.0f, sumR = 0.0f;
-            sumL += voiceOut[i] * voice.panL;
-            sumR += voiceOut[i] * voice.panR;
-            mixSample (sumL, sumR, lanes, hpCoef, dCoef, settledTap, outL[done + i], outR[done + i]);
+            sumL += voiceOut[i] * panL;
+            sumR += voiceOut[i] * panR;
+            sumL = dcL.process (sumL);
+            sumR = dcR.process (sumR);
+
+            if (! delayIdle)
+                processDelay (sumL, sumR, mix, fb, hpCoef, dCoef, settledTap);
+
+            outL[done + i] = sumL * gain;
+            outR[done + i] = sumR * gain;
         }
     }
+
+    dcBlockerL = dcL;
+    dcBlockerR = dcR;
 }
 
 // One sample of the voice sum through the DC blockers, the delay and the master gain.

@@ -803,17 +803,32 @@ namespace
         putEight (s.x, i, (noise + (osc2 * c.mix_vco2 + osc1 * c.mix_vco1) + eightAt (s.sub, i)) * 0.5f);
     }
 
-    void runFilter (VoiceBank& b, const VoiceContext& c, OneVoiceStretch& s, int numSamples)
+    template <bool fourPole>
+    void runFilter (VoiceBank& b, float resonance, OneVoiceStretch& s, int numSamples)
     {
         FilterState<float> filter { b.s1.at[0], b.s2.at[0], b.s3.at[0], b.s4.at[0], b.ic1.at[0], b.ic2.at[0] };
-        const auto fourPole = c.fourPole;
-        const auto resonance = c.resonance;
 
         for (int i = 0; i < numSamples; ++i)
         {
-            const FilterCoefficients<float> f { s.onePlusG[i], s.G[i], s.G2[i], s.G4[i], s.feedbackDivisor[i],
-                                                s.a1[i], s.a2[i], s.a3[i] };
-            auto y = fourPole ? ladder (filter, s.x[i], f, resonance) : stateVariable (filter, s.x[i], f);
+            FilterCoefficients<float> f;
+            float y;
+
+            if constexpr (fourPole)
+            {
+                f.onePlusG = s.onePlusG[i];
+                f.G = s.G[i];
+                f.G2 = s.G2[i];
+                f.G4 = s.G4[i];
+                f.feedbackDivisor = s.feedbackDivisor[i];
+                y = ladder (filter, s.x[i], f, resonance);
+            }
+            else
+            {
+                f.a1 = s.a1[i];
+                f.a2 = s.a2[i];
+                f.a3 = s.a3[i];
+                y = stateVariable (filter, s.x[i], f);
+            }
 
             if (! (Lanes::absolute (y) <= largestFloat))
             {
@@ -893,7 +908,10 @@ namespace
         for (int i = 0; i < padded; i += 8)
             runMixer<L> (c, s, i);
 
-        runFilter (b, c, s, sounding);
+        if (c.fourPole)
+            runFilter<true> (b, c.resonance, s, sounding);
+        else
+            runFilter<false> (b, c.resonance, s, sounding);
         padGroup (s.y, sounding, padded);
 
         float amplified[stretchMost];
