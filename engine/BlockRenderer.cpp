@@ -383,12 +383,10 @@ void SynthEngine::renderOneVoice (VoiceBank& bank, const SynthVoice& voice, Voic
     {
         const auto n = std::min (stretch, numSamples - done);
 
-        for (int i = 0; i < n; ++i)
-        {
-            advanceModulation (context, lanes);
-            lfoValues[i] = context.lfoValue;
-            vibratos[i] = context.vibrato;
-        }
+        if (! lanes.contextFilled)
+            takeSmoothedValues (context, lanes);
+
+        stepLfoAndVibrato (lfoValues, vibratos, n);
 
         renderOneVoiceStretch (bank, context, lfoValues, vibratos, voiceOut, n);
 
@@ -410,6 +408,36 @@ void SynthEngine::renderOneVoice (VoiceBank& bank, const SynthVoice& voice, Voic
 
     dcBlockerL = dcL;
     dcBlockerR = dcR;
+}
+
+// The global LFO and the vibrato over a stretch, as advanceModulation steps them while the
+// smoothers are settled.
+void SynthEngine::stepLfoAndVibrato (float* lfoValues, float* vibratos, int numSamples)
+{
+    auto lfo = lfoPhase, vibrato = vibratoPhase;
+    const auto lfoStep = invSampleRate * params.lfo_rate;
+    const auto vibratoStep = invSampleRate * vibratoRate;
+    const auto wave = params.lfo_wave;
+    const auto wheel = modWheel;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        lfo += lfoStep;
+
+        if (lfo >= 1.0f)
+            lfo -= 1.0f;
+
+        vibrato += vibratoStep;
+
+        if (vibrato >= 1.0f)
+            vibrato -= 1.0f;
+
+        lfoValues[i] = lfoShape (wave, lfo);
+        vibratos[i] = (std::abs (vibrato - 0.5f) * 4.0f - 1.0f) * wheel * vibratoDepth;
+    }
+
+    lfoPhase = lfo;
+    vibratoPhase = vibrato;
 }
 
 // One sample of the voice sum through the DC blockers, the delay and the master gain.

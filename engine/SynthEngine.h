@@ -71,6 +71,7 @@ public:
                          const SettledDelayTap& settledTap);
     void mixSample (float sumL, float sumR, const SmootherLanes& lanes, float hpCoef, float dCoef,
                     const SettledDelayTap& settledTap, float& left, float& right);
+    void stepLfoAndVibrato (float* lfoValues, float* vibratos, int numSamples);
     void finishCall (VoiceBank& bank, const SmootherLanes& lanes, float* outL, float* outR, int numSamples);
 
     // Voice allocation and MIDI
