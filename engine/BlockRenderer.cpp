@@ -337,6 +337,10 @@ void SynthEngine::renderBlock (float* left, float* right, int startSample, int n
         return;
     }
 
+    // With the smoothers settled the delay's settings and the master gain hold for the call,
+    // so the delay runs over the whole call after the voices.
+    const auto delayAfterVoices = lanes.settled;
+
     for (int i = 0; i < numSamples; ++i)
     {
         advanceModulation (context, lanes);
@@ -355,15 +359,26 @@ void SynthEngine::renderBlock (float* left, float* right, int startSample, int n
             sumR += bank.out.at[k] * sounding[k]->panR;
         }
 
-        mixSample (sumL, sumR, lanes, hpCoef, dCoef, settledTap, outL[i], outR[i]);
+        if (delayAfterVoices)
+        {
+            outL[i] = dcBlockerL.process (sumL);
+            outR[i] = dcBlockerR.process (sumR);
+        }
+        else
+        {
+            mixSample (sumL, sumR, lanes, hpCoef, dCoef, settledTap, outL[i], outR[i]);
+        }
     }
+
+    if (delayAfterVoices)
+        runDelayOverCall (outL, outR, numSamples, lanes, hpCoef, dCoef, settledTap);
 
     finishCall (bank, lanes, outL, outR, numSamples);
 }
 
 // With the smoothers settled, the context moves only in its LFO value and vibrato: the one
-// sounding voice renders a stretch at a time from those, then the sum passes the delay and
-// the master gain sample by sample.
+// sounding voice renders a stretch at a time from those, then the stretch's sum passes the
+// DC blockers, the delay and the master gain.
 void SynthEngine::renderOneVoice (VoiceBank& bank, const SynthVoice& voice, VoiceContext& context,
                                   SmootherLanes& lanes, float* outL, float* outR, int numSamples, float hpCoef,
                                   float dCoef, const SettledDelayTap& settledTap)
@@ -371,11 +386,6 @@ void SynthEngine::renderOneVoice (VoiceBank& bank, const SynthVoice& voice, Voic
     constexpr int stretch = 128;
     float lfoValues[stretch], vibratos[stretch], voiceOut[stretch];
 
-    // Settled smoothers hold the delay's mix and feedback and the master gain for the call.
-    // A delay that does not run and has a settled time has nothing to do in the call.
-    const auto mix = lanes.current[13], fb = lanes.current[15], m = lanes.current[12];
-    const auto gain = m * m * 1.8f;
-    const auto delayIdle = settledTap.settled && ! (mix > effectThreshold || delayTail > 0);
     const auto panL = voice.panL, panR = voice.panR;
     auto dcL = dcBlockerL, dcR = dcBlockerR;
 
@@ -395,15 +405,11 @@ void SynthEngine::renderOneVoice (VoiceBank& bank, const SynthVoice& voice, Voic
             auto sumL = 0.0f, sumR = 0.0f;
             sumL += voiceOut[i] * panL;
             sumR += voiceOut[i] * panR;
-            sumL = dcL.process (sumL);
-            sumR = dcR.process (sumR);
-
-            if (! delayIdle)
-                processDelay (sumL, sumR, mix, fb, hpCoef, dCoef, settledTap);
-
-            outL[done + i] = sumL * gain;
-            outR[done + i] = sumR * gain;
+            outL[done + i] = dcL.process (sumL);
+            outR[done + i] = dcR.process (sumR);
         }
+
+        runDelayOverCall (outL + done, outR + done, n, lanes, hpCoef, dCoef, settledTap);
     }
 
     dcBlockerL = dcL;
@@ -438,6 +444,93 @@ void SynthEngine::stepLfoAndVibrato (float* lfoValues, float* vibratos, int numS
 
     lfoPhase = lfo;
     vibratoPhase = vibrato;
+}
+
+// The delay and the master gain over a call whose smoothers are settled, in place on the
+// DC-blocked voice sums.
+void SynthEngine::runDelayOverCall (float* left, float* right, int numSamples, const SmootherLanes& lanes,
+                                    float hpCoef, float dCoef, const SettledDelayTap& settledTap)
+{
+    const auto mix = lanes.current[13], fb = lanes.current[15], m = lanes.current[12];
+    const auto gain = m * m * 1.8f;
+    int i = 0;
+
+    if (! settledTap.settled)
+    {
+        for (; i < numSamples; ++i)
+        {
+            processDelay (left[i], right[i], mix, fb, hpCoef, dCoef, settledTap);
+            left[i] *= gain;
+            right[i] *= gain;
+        }
+
+        return;
+    }
+
+    if (mix > effectThreshold || delayTail > 0)
+        i = runSettledDelay (left, right, numSamples, mix, fb, hpCoef, settledTap, gain);
+
+    for (; i < numSamples; ++i)
+    {
+        left[i] *= gain;
+        right[i] *= gain;
+    }
+}
+
+// processDelay's steps for a settled delay time, with the delay's state in locals; runs until
+// the delay stops or the call ends and returns how many samples it rendered.
+int SynthEngine::runSettledDelay (float* left, float* right, int numSamples, float mix, float fb, float hpCoef,
+                                  const SettledDelayTap& settledTap, float gain)
+{
+    auto& d = delay;
+    auto* lineL = d.lineL.data();
+    auto* lineR = d.lineR.data();
+    const auto length = d.length;
+    const auto behind = settledTap.behind;
+    const auto frac = settledTap.frac;
+    const auto running = mix > effectThreshold;
+    const auto fullTail = (int) (sampleRate * 12.0f);
+    auto writePos = d.writePos, tail = delayTail;
+    auto hpL = d.hpL, hpR = d.hpR, dampL = d.dampL, dampR = d.dampR;
+    int i = 0;
+
+    for (; i < numSamples && (running || tail > 0); ++i)
+    {
+        auto index = writePos - behind;
+
+        if (index < 0)
+            index += length;
+
+        const auto next = index + 1 < length ? index + 1 : 0;
+        const auto rL = lineL[index] + (lineL[next] - lineL[index]) * frac;
+        const auto rR = lineR[index] + (lineR[next] - lineR[index]) * frac;
+
+        hpL += (rL - hpL) * hpCoef;
+        hpR += (rR - hpR) * hpCoef;
+        dampL += ((rL - hpL) - dampL) * 0.45f;
+        dampR += ((rR - hpR) - dampR) * 0.45f;
+
+        auto sumL = left[i], sumR = right[i];
+        lineL[writePos] = softClip ((sumL + sumR) * 0.5f + fb * dampR);
+        lineR[writePos] = softClip (fb * dampL);
+
+        if (++writePos >= length)
+            writePos = 0;
+
+        sumL += rL * mix;
+        sumR += rR * mix;
+        tail = running ? fullTail : tail - 1;
+        left[i] = sumL * gain;
+        right[i] = sumR * gain;
+    }
+
+    d.writePos = writePos;
+    d.hpL = hpL;
+    d.hpR = hpR;
+    d.dampL = dampL;
+    d.dampR = dampR;
+    delayTail = tail;
+    return i;
 }
 
 // One sample of the voice sum through the DC blockers, the delay and the master gain.

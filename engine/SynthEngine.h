@@ -71,6 +71,10 @@ public:
                          const SettledDelayTap& settledTap);
     void mixSample (float sumL, float sumR, const SmootherLanes& lanes, float hpCoef, float dCoef,
                     const SettledDelayTap& settledTap, float& left, float& right);
+    void runDelayOverCall (float* left, float* right, int numSamples, const SmootherLanes& lanes, float hpCoef,
+                           float dCoef, const SettledDelayTap& settledTap);
+    int runSettledDelay (float* left, float* right, int numSamples, float mix, float fb, float hpCoef,
+                         const SettledDelayTap& settledTap, float gain);
     void stepLfoAndVibrato (float* lfoValues, float* vibratos, int numSamples);
     void finishCall (VoiceBank& bank, const SmootherLanes& lanes, float* outL, float* outR, int numSamples);
 
