@@ -580,7 +580,7 @@ namespace
         alignas (32) Samples<float> dt1, dtB, shape1, shape2;
         alignas (32) Samples<float> onePlusG, G, G2, G4, feedbackDivisor, a1, a2, a3;
         alignas (32) Samples<float> phase1Before, phase1After, subPhase, osc1, wrapFraction, sub;
-        alignas (32) Samples<float> previousOsc1, inc2, phase2Before, x, y;
+        alignas (32) Samples<float> previousOsc1, inc2;
         alignas (32) Samples<int32_t> wrapped;
     };
 
@@ -773,43 +773,39 @@ namespace
         putEight (s.inc2, i, (1.0f + c.xmod * 3.5f * eightAt (s.previousOsc1, i)) * eightAt (s.dtB, i));
     }
 
-    void runPhase2 (VoiceBank& b, const VoiceContext& c, OneVoiceStretch& s, int numSamples)
-    {
-        auto& phase2 = b.phase2.at[0];
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            s.phase2Before[i] = phase2;
-            phase2 = Lanes::wrapPhase (phase2 + s.inc2[i]);
-
-            if (c.sync)
-                phase2 = Lanes::select (s.wrapped[i], s.dtB[i] * s.wrapFraction[i], phase2);
-        }
-    }
-
-    template <typename L>
-    LANE_INLINE void runMixer (const VoiceContext& c, OneVoiceStretch& s, int i)
-    {
-        using Float = typename L::Float;
-
-        const Float dt2 = clampTo (Lanes::absolute (eightAt (s.inc2, i)), 0.00001f, 0.49f);
-        const Float osc1 = eightAt (s.osc1, i);
-        Float osc2 = Lanes::oscillator (c.vco2_wave, eightAt (s.phase2Before, i), dt2, eightAt (s.shape2, i));
-
-        if (c.ring)
-            osc2 = osc2 * osc1;
-
-        const Float noise = (2.0f * eightAt (s.noise, i) - 1.0f) * c.mix_noise * 0.7f;
-        putEight (s.x, i, (noise + (osc2 * c.mix_vco2 + osc1 * c.mix_vco1) + eightAt (s.sub, i)) * 0.5f);
-    }
-
+    // Oscillator 2, the mixer, the filter and the amplifier, sample by sample: the filter's
+    // chain of dependent steps sets the pace, and the rest fits in beside it.
     template <bool fourPole>
-    void runFilter (VoiceBank& b, float resonance, OneVoiceStretch& s, int numSamples)
+    void runOscillator2ToAmplifier (VoiceBank& b, const VoiceContext& c, OneVoiceStretch& s, float* out,
+                                    int numSamples)
     {
         FilterState<float> filter { b.s1.at[0], b.s2.at[0], b.s3.at[0], b.s4.at[0], b.ic1.at[0], b.ic2.at[0] };
+        auto phase2 = b.phase2.at[0];
+        const auto resonance = c.resonance;
+        const auto wave = c.vco2_wave;
+        const auto sync = c.sync, ring = c.ring;
+        const auto mixNoise = c.mix_noise, mix1 = c.mix_vco1, mix2 = c.mix_vco2;
+        const auto level = c.vel_amp * b.velocity.at[0] + (1.0f - c.vel_amp);
+        const auto gain = b.gain.at[0];
 
         for (int i = 0; i < numSamples; ++i)
         {
+            const auto inc2 = s.inc2[i];
+            const auto dt2 = clampTo (Lanes::absolute (inc2), 0.00001f, 0.49f);
+            auto osc2 = Lanes::oscillator (wave, phase2, dt2, s.shape2[i]);
+            phase2 = Lanes::wrapPhase (phase2 + inc2);
+
+            if (sync)
+                phase2 = Lanes::select (s.wrapped[i], s.dtB[i] * s.wrapFraction[i], phase2);
+
+            const auto osc1 = s.osc1[i];
+
+            if (ring)
+                osc2 = osc2 * osc1;
+
+            const auto noise = (2.0f * s.noise[i] - 1.0f) * mixNoise * 0.7f;
+            const auto x = (noise + (osc2 * mix2 + osc1 * mix1) + s.sub[i]) * 0.5f;
+
             FilterCoefficients<float> f;
             float y;
 
@@ -820,14 +816,14 @@ namespace
                 f.G2 = s.G2[i];
                 f.G4 = s.G4[i];
                 f.feedbackDivisor = s.feedbackDivisor[i];
-                y = ladder (filter, s.x[i], f, resonance);
+                y = ladder (filter, x, f, resonance);
             }
             else
             {
                 f.a1 = s.a1[i];
                 f.a2 = s.a2[i];
                 f.a3 = s.a3[i];
-                y = stateVariable (filter, s.x[i], f);
+                y = stateVariable (filter, x, f);
             }
 
             if (! (Lanes::absolute (y) <= largestFloat))
@@ -836,24 +832,16 @@ namespace
                 y = 0.0f;
             }
 
-            s.y[i] = y;
+            out[i] = level * (y * s.ampLevel[i]) * gain;
         }
 
+        b.phase2.at[0] = phase2;
         b.s1.at[0] = filter.s1;
         b.s2.at[0] = filter.s2;
         b.s3.at[0] = filter.s3;
         b.s4.at[0] = filter.s4;
         b.ic1.at[0] = filter.ic1;
         b.ic2.at[0] = filter.ic2;
-    }
-
-    template <typename L>
-    LANE_INLINE void runAmplifier (const VoiceBank& b, const VoiceContext& c, OneVoiceStretch& s, float* out, int i)
-    {
-        using Float = typename L::Float;
-        const Float velocity = splat<Float> (b.velocity.at[0]);
-        putEight (out, i, (c.vel_amp * velocity + (1.0f - c.vel_amp)) * (eightAt (s.y, i) * eightAt (s.ampLevel, i))
-                              * b.gain.at[0]);
     }
 
     // Repeats the last sounding sample into the rest of the last group of eight, so the
@@ -902,24 +890,10 @@ namespace
         for (int i = 0; i < padded; i += 8)
             runCrossModulation<L> (c, s, i);
 
-        runPhase2 (b, c, s, sounding);
-        padGroup (s.phase2Before, sounding, padded);
-
-        for (int i = 0; i < padded; i += 8)
-            runMixer<L> (c, s, i);
-
         if (c.fourPole)
-            runFilter<true> (b, c.resonance, s, sounding);
+            runOscillator2ToAmplifier<true> (b, c, s, out, sounding);
         else
-            runFilter<false> (b, c.resonance, s, sounding);
-        padGroup (s.y, sounding, padded);
-
-        float amplified[stretchMost];
-
-        for (int i = 0; i < padded; i += 8)
-            runAmplifier<L> (b, c, s, amplified, i);
-
-        std::memcpy (out, amplified, (size_t) sounding * sizeof (float));
+            runOscillator2ToAmplifier<false> (b, c, s, out, sounding);
     }
 
     void renderOneVoiceNarrow (VoiceBank& b, const VoiceContext& c, const float* lfoValue, const float* vibrato,
