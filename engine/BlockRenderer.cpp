@@ -482,28 +482,43 @@ void SynthEngine::runDelayOverCall (float* left, float* right, int numSamples, c
 int SynthEngine::runSettledDelay (float* left, float* right, int numSamples, float mix, float fb, float hpCoef,
                                   const SettledDelayTap& settledTap, float gain)
 {
+    const auto running = mix > effectThreshold;
+    const auto count = running ? numSamples : juce::jlimit (0, numSamples, delayTail);
+
+    for (int done = 0; done < count; done += delayStretch)
+    {
+        const auto n = std::min (delayStretch, count - done);
+
+        if (settledTap.behind > n)
+            runDelayStretch (left + done, right + done, n, mix, fb, hpCoef, settledTap, gain);
+        else
+            runDelaySamples (left + done, right + done, n, mix, fb, hpCoef, settledTap, gain);
+    }
+
+    delayTail = running ? (int) (sampleRate * 12.0f) : delayTail - count;
+    return count;
+}
+
+void SynthEngine::runDelaySamples (float* left, float* right, int numSamples, float mix, float fb, float hpCoef,
+                                   const SettledDelayTap& settledTap, float gain)
+{
     auto& d = delay;
     auto* lineL = d.lineL.data();
     auto* lineR = d.lineR.data();
     const auto length = d.length;
-    const auto behind = settledTap.behind;
-    const auto frac = settledTap.frac;
-    const auto running = mix > effectThreshold;
-    const auto fullTail = (int) (sampleRate * 12.0f);
-    auto writePos = d.writePos, tail = delayTail;
+    auto writePos = d.writePos;
     auto hpL = d.hpL, hpR = d.hpR, dampL = d.dampL, dampR = d.dampR;
-    int i = 0;
 
-    for (; i < numSamples && (running || tail > 0); ++i)
+    for (int i = 0; i < numSamples; ++i)
     {
-        auto index = writePos - behind;
+        auto index = writePos - settledTap.behind;
 
         if (index < 0)
             index += length;
 
         const auto next = index + 1 < length ? index + 1 : 0;
-        const auto rL = lineL[index] + (lineL[next] - lineL[index]) * frac;
-        const auto rR = lineR[index] + (lineR[next] - lineR[index]) * frac;
+        const auto rL = lineL[index] + (lineL[next] - lineL[index]) * settledTap.frac;
+        const auto rR = lineR[index] + (lineR[next] - lineR[index]) * settledTap.frac;
 
         hpL += (rL - hpL) * hpCoef;
         hpR += (rR - hpR) * hpCoef;
@@ -519,7 +534,6 @@ int SynthEngine::runSettledDelay (float* left, float* right, int numSamples, flo
 
         sumL += rL * mix;
         sumR += rR * mix;
-        tail = running ? fullTail : tail - 1;
         left[i] = sumL * gain;
         right[i] = sumR * gain;
     }
@@ -529,8 +543,69 @@ int SynthEngine::runSettledDelay (float* left, float* right, int numSamples, flo
     d.hpR = hpR;
     d.dampL = dampL;
     d.dampR = dampR;
-    delayTail = tail;
-    return i;
+}
+
+// When every read of a stretch lies further back than the stretch is long, no read meets a
+// write of the same stretch: all reads first, then the filters sample by sample, then all
+// writes, each sample's arithmetic as in runDelaySamples.
+void SynthEngine::runDelayStretch (float* left, float* right, int numSamples, float mix, float fb, float hpCoef,
+                                   const SettledDelayTap& settledTap, float gain)
+{
+    auto& d = delay;
+    auto* lineL = d.lineL.data();
+    auto* lineR = d.lineR.data();
+    const auto length = d.length;
+    float readL[delayStretch], readR[delayStretch], writeL[delayStretch], writeR[delayStretch];
+
+    auto index = d.writePos - settledTap.behind;
+
+    if (index < 0)
+        index += length;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto next = index + 1 < length ? index + 1 : 0;
+        readL[i] = lineL[index] + (lineL[next] - lineL[index]) * settledTap.frac;
+        readR[i] = lineR[index] + (lineR[next] - lineR[index]) * settledTap.frac;
+        index = next;
+    }
+
+    auto hpL = d.hpL, hpR = d.hpR, dampL = d.dampL, dampR = d.dampR;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        hpL += (readL[i] - hpL) * hpCoef;
+        hpR += (readR[i] - hpR) * hpCoef;
+        dampL += ((readL[i] - hpL) - dampL) * 0.45f;
+        dampR += ((readR[i] - hpR) - dampR) * 0.45f;
+        writeL[i] = (left[i] + right[i]) * 0.5f + fb * dampR;
+        writeR[i] = fb * dampL;
+    }
+
+    d.hpL = hpL;
+    d.hpR = hpR;
+    d.dampL = dampL;
+    d.dampR = dampR;
+
+    softClipInPlace (writeL, numSamples);
+    softClipInPlace (writeR, numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        left[i] = (left[i] + readL[i] * mix) * gain;
+        right[i] = (right[i] + readR[i] * mix) * gain;
+    }
+
+    // Into the lines from the write position on, in at most two runs.
+    const auto first = std::min (numSamples, length - d.writePos);
+    std::memcpy (lineL + d.writePos, writeL, (size_t) first * sizeof (float));
+    std::memcpy (lineR + d.writePos, writeR, (size_t) first * sizeof (float));
+    std::memcpy (lineL, writeL + first, (size_t) (numSamples - first) * sizeof (float));
+    std::memcpy (lineR, writeR + first, (size_t) (numSamples - first) * sizeof (float));
+    d.writePos = first < numSamples ? numSamples - first : d.writePos + numSamples;
+
+    if (d.writePos >= length)
+        d.writePos = 0;
 }
 
 // One sample of the voice sum through the DC blockers, the delay and the master gain.

@@ -73,8 +73,13 @@ public:
                     const SettledDelayTap& settledTap, float& left, float& right);
     void runDelayOverCall (float* left, float* right, int numSamples, const SmootherLanes& lanes, float hpCoef,
                            float dCoef, const SettledDelayTap& settledTap);
+    static constexpr int delayStretch = 128;
     int runSettledDelay (float* left, float* right, int numSamples, float mix, float fb, float hpCoef,
                          const SettledDelayTap& settledTap, float gain);
+    void runDelaySamples (float* left, float* right, int numSamples, float mix, float fb, float hpCoef,
+                          const SettledDelayTap& settledTap, float gain);
+    void runDelayStretch (float* left, float* right, int numSamples, float mix, float fb, float hpCoef,
+                          const SettledDelayTap& settledTap, float gain);
     void stepLfoAndVibrato (float* lfoValues, float* vibratos, int numSamples);
     void finishCall (VoiceBank& bank, const SmootherLanes& lanes, float* outL, float* outR, int numSamples);
 
