@@ -228,13 +228,10 @@ namespace
             ring.data[positionOf (ring, offset + k)] = v[k];
     }
 
-    // One channel's eight combs over a stretch no longer than the shortest comb, so every
-    // value read was written before the stretch. Lane j of every row is comb j; each comb's
-    // output is summed into the channel in comb order, starting from 0, as juce::Reverb does.
-    LANE_INLINE void runCombs (const CombRing* rings, float* last, const float* input, const float* damp,
-                               const float* feedbackLevel, float* out, int numSamples)
+    // The eight combs' values of a stretch as rows, lane j holding comb j, with each row's
+    // sum in comb order from 0, as juce::Reverb sums them.
+    LANE_INLINE void readRows (const CombRing* rings, Eight* rows, float* out, int numSamples)
     {
-        Eight rows[StereoReverb::chunk];
         const auto groups = numSamples / 8 * 8;
 
         for (int t = 0; t < groups; t += 8)
@@ -264,17 +261,11 @@ namespace
 
             out[t] = sum;
         }
+    }
 
-        auto state = loadEight (last);
-
-        for (int t = 0; t < numSamples; ++t)
-        {
-            const auto d = damp[t];
-            state = undenormalise (rows[t] * (1.0f - d) + state * d);
-            rows[t] = undenormalise (input[t] + state * feedbackLevel[t]);
-        }
-
-        std::memcpy (last, &state, sizeof (state));
+    LANE_INLINE void writeRows (const CombRing* rings, Eight* rows, int numSamples)
+    {
+        const auto groups = numSamples / 8 * 8;
 
         for (int t = 0; t < groups; t += 8)
         {
@@ -290,17 +281,47 @@ namespace
                 rings[j].data[positionOf (rings[j], t)] = rows[t][j];
     }
 
-    void runCombsNarrow (const CombRing* rings, float* last, const float* input, const float* damp,
-                         const float* feedbackLevel, float* out, int numSamples)
+    // Both channels' combs over a stretch no longer than the shortest comb, so every value
+    // read was written before the stretch. The two channels' feedback steps run side by side.
+    LANE_INLINE void runCombs (const CombRing* ringsL, const CombRing* ringsR, float* lastL, float* lastR,
+                               const float* input, const float* damp, const float* feedbackLevel, float* outL,
+                               float* outR, int numSamples)
     {
-        runCombs (rings, last, input, damp, feedbackLevel, out, numSamples);
+        Eight rowsL[StereoReverb::chunk], rowsR[StereoReverb::chunk];
+        readRows (ringsL, rowsL, outL, numSamples);
+        readRows (ringsR, rowsR, outR, numSamples);
+
+        auto stateL = loadEight (lastL), stateR = loadEight (lastR);
+
+        for (int t = 0; t < numSamples; ++t)
+        {
+            const auto d = damp[t];
+            const auto keep = 1.0f - d;
+            stateL = undenormalise (rowsL[t] * keep + stateL * d);
+            stateR = undenormalise (rowsR[t] * keep + stateR * d);
+            rowsL[t] = undenormalise (input[t] + stateL * feedbackLevel[t]);
+            rowsR[t] = undenormalise (input[t] + stateR * feedbackLevel[t]);
+        }
+
+        std::memcpy (lastL, &stateL, sizeof (stateL));
+        std::memcpy (lastR, &stateR, sizeof (stateR));
+        writeRows (ringsL, rowsL, numSamples);
+        writeRows (ringsR, rowsR, numSamples);
     }
 
-    __attribute__ ((target ("avx2"))) void runCombsWide (const CombRing* rings, float* last, const float* input,
-                                                          const float* damp, const float* feedbackLevel, float* out,
+    void runCombsNarrow (const CombRing* ringsL, const CombRing* ringsR, float* lastL, float* lastR,
+                         const float* input, const float* damp, const float* feedbackLevel, float* outL, float* outR,
+                         int numSamples)
+    {
+        runCombs (ringsL, ringsR, lastL, lastR, input, damp, feedbackLevel, outL, outR, numSamples);
+    }
+
+    __attribute__ ((target ("avx2"))) void runCombsWide (const CombRing* ringsL, const CombRing* ringsR, float* lastL,
+                                                          float* lastR, const float* input, const float* damp,
+                                                          const float* feedbackLevel, float* outL, float* outR,
                                                           int numSamples)
     {
-        runCombs (rings, last, input, damp, feedbackLevel, out, numSamples);
+        runCombs (ringsL, ringsR, lastL, lastR, input, damp, feedbackLevel, outL, outR, numSamples);
     }
 
     bool detectWideLanes()
@@ -315,24 +336,22 @@ namespace
 void StereoReverb::processCombs (const float* input, const float* damp, const float* feedbackLevel,
                                  float* outL, float* outR, int numSamples) noexcept
 {
-    float* out[] = { outL, outR };
+    CombRing rings[2][numCombs];
 
     for (size_t c = 0; c < 2; ++c)
-    {
-        auto& bank = combs[c];
-        CombRing rings[numCombs];
-
         for (size_t j = 0; j < (size_t) numCombs; ++j)
-            rings[j] = { bank.buffer[j].data(), (int) bank.buffer[j].size(), bank.index[j] };
+            rings[c][j] = { combs[c].buffer[j].data(), (int) combs[c].buffer[j].size(), combs[c].index[j] };
 
-        if (wideLanesAvailable)
-            runCombsWide (rings, bank.last, input, damp, feedbackLevel, out[c], numSamples);
-        else
-            runCombsNarrow (rings, bank.last, input, damp, feedbackLevel, out[c], numSamples);
+    if (wideLanesAvailable)
+        runCombsWide (rings[0], rings[1], combs[0].last, combs[1].last, input, damp, feedbackLevel, outL, outR,
+                      numSamples);
+    else
+        runCombsNarrow (rings[0], rings[1], combs[0].last, combs[1].last, input, damp, feedbackLevel, outL, outR,
+                        numSamples);
 
+    for (size_t c = 0; c < 2; ++c)
         for (size_t j = 0; j < (size_t) numCombs; ++j)
-            bank.index[j] = positionOf (rings[j], numSamples);
-    }
+            combs[c].index[j] = positionOf (rings[c][j], numSamples);
 }
 
 void StereoReverb::processStereo (float* left, float* right, int numSamples) noexcept
