@@ -564,7 +564,8 @@ void renderVoiceBankSampleNarrow (VoiceBank& b, const VoiceContext& c)
 // One voice over a stretch of samples whose context changes only in the global LFO value and
 // the vibrato. The steps that carry state from sample to sample (drift, glide, envelopes,
 // phases, random draws, filter) run one sample after another; everything between them runs
-// eight samples at a time, with each sample's arithmetic exactly as in renderLanes.
+// eight samples at a time, with each sample's arithmetic exactly as in renderLanes. All of it
+// is inlined into one function per instruction set, so the serial steps use its encodings too.
 namespace
 {
     constexpr int stretchMost = 128;
@@ -600,7 +601,8 @@ namespace
 
     // Drift, glide, envelopes, key-synced LFO and the random draws, up to the sample at which
     // the amplitude envelope is found Idle; returns how many samples sound.
-    int runVoiceState (VoiceBank& b, const VoiceContext& c, OneVoiceStretch& s, const float* lfoValue, int numSamples)
+    LANE_INLINE int runVoiceState (VoiceBank& b, const VoiceContext& c, OneVoiceStretch& s, const float* lfoValue,
+                                   int numSamples)
     {
         // Locals, so that the stores into the stretch cannot alias the voice's state.
         auto drift1 = b.drift1.at[0], drift2 = b.drift2.at[0], pitch = b.pitch.at[0];
@@ -718,7 +720,7 @@ namespace
         putEight (s.a3, i, f.a3);
     }
 
-    void runPhase1 (VoiceBank& b, const VoiceContext& c, OneVoiceStretch& s, int numSamples)
+    LANE_INLINE void runPhase1 (VoiceBank& b, const VoiceContext& c, OneVoiceStretch& s, int numSamples)
     {
         auto& phase1 = b.phase1.at[0];
         auto& subPhase = b.subPhase.at[0];
@@ -776,7 +778,7 @@ namespace
     // Oscillator 2, the mixer, the filter and the amplifier, sample by sample: the filter's
     // chain of dependent steps sets the pace, and the rest fits in beside it.
     template <bool fourPole>
-    void runOscillator2ToAmplifier (VoiceBank& b, const VoiceContext& c, OneVoiceStretch& s, float* out,
+    LANE_INLINE void runOscillator2ToAmplifier (VoiceBank& b, const VoiceContext& c, OneVoiceStretch& s, float* out,
                                     int numSamples)
     {
         FilterState<float> filter { b.s1.at[0], b.s2.at[0], b.s3.at[0], b.s4.at[0], b.ic1.at[0], b.ic2.at[0] };
