@@ -48,7 +48,7 @@ namespace
 
     // One all-pass over a stretch of samples, in place. Each run up to the ring's end reads
     // and writes every ring slot once, so it has no dependence between its samples.
-    void runAllPass (std::vector<float>& buffer, int& index, float* samples, int numSamples)
+    LANE_INLINE void runAllPass (std::vector<float>& buffer, int& index, float* samples, int numSamples)
     {
         const auto size = (int) buffer.size();
         int done = 0;
@@ -354,6 +354,40 @@ void StereoReverb::processCombs (const float* input, const float* damp, const fl
             combs[c].index[j] = positionOf (rings[c][j], numSamples);
 }
 
+namespace
+{
+    using AllPassChain = std::array<StereoReverb::AllPassRing, StereoReverb::numAllPasses>;
+
+    LANE_INLINE void runAllPassChains (AllPassChain& left, AllPassChain& right, float* outL, float* outR,
+                                       int numSamples)
+    {
+        for (auto& a : left)
+            runAllPass (a.buffer, a.index, outL, numSamples);
+
+        for (auto& a : right)
+            runAllPass (a.buffer, a.index, outR, numSamples);
+    }
+
+    void runAllPassChainsNarrow (AllPassChain& left, AllPassChain& right, float* outL, float* outR, int numSamples)
+    {
+        runAllPassChains (left, right, outL, outR, numSamples);
+    }
+
+    __attribute__ ((target ("avx2"))) void runAllPassChainsWide (AllPassChain& left, AllPassChain& right, float* outL,
+                                                                  float* outR, int numSamples)
+    {
+        runAllPassChains (left, right, outL, outR, numSamples);
+    }
+}
+
+void StereoReverb::processAllPasses (float* outL, float* outR, int numSamples) noexcept
+{
+    if (wideLanesAvailable)
+        runAllPassChainsWide (allPasses[0], allPasses[1], outL, outR, numSamples);
+    else
+        runAllPassChainsNarrow (allPasses[0], allPasses[1], outL, outR, numSamples);
+}
+
 void StereoReverb::processStereo (float* left, float* right, int numSamples) noexcept
 {
     float input[chunk], outL[chunk], outR[chunk];
@@ -372,11 +406,7 @@ void StereoReverb::processStereo (float* left, float* right, int numSamples) noe
         fillSmoothed (feedback, feedbackLevel, n);
         processCombs (input, damp, feedbackLevel, outL, outR, n);
 
-        for (auto& a : allPasses[0])
-            runAllPass (a.buffer, a.index, outL, n);
-
-        for (auto& a : allPasses[1])
-            runAllPass (a.buffer, a.index, outR, n);
+        processAllPasses (outL, outR, n);
 
         fillSmoothed (dryGain, dry, n);
         fillSmoothed (wetGain1, wet1, n);

@@ -29,6 +29,12 @@ public:
 
     static constexpr int chunk = 128; // the longest stretch processed at once
 
+    struct AllPassRing
+    {
+        std::vector<float> buffer;
+        int index = 0;
+    };
+
 private:
     // The eight combs of one channel, each a ring as long as its delay.
     struct CombBank
@@ -38,12 +44,8 @@ private:
         alignas (32) float last[numCombs] {};
     };
 
-    struct AllPass
-    {
-        std::vector<float> buffer;
-        int index = 0;
-    };
 
+    void processAllPasses (float* outL, float* outR, int numSamples) noexcept;
     void processCombs (const float* input, const float* damp, const float* feedbackLevel,
                        float* outL, float* outR, int numSamples) noexcept;
 
@@ -52,7 +54,7 @@ private:
 
     std::array<CombBank, 2> combs;
     int stretch = chunk; // at most the shortest comb, so a stretch never reads its own writes
-    std::array<std::array<AllPass, numAllPasses>, 2> allPasses;
+    std::array<std::array<AllPassRing, numAllPasses>, 2> allPasses;
 
     juce::SmoothedValue<float> damping, feedback, dryGain, wetGain1, wetGain2;
 };
