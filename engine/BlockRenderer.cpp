@@ -8,20 +8,24 @@
 #include <cstring>
 #include <limits>
 
+// Eight-wide vectors pass only between inlined functions; the ABI note does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace
 {
     constexpr float effectThreshold = 0.0005f;
     constexpr float vibratoRate = 5.6f;
     constexpr float vibratoDepth = 0.6f;
 
-    void softClipInPlace (float* samples, int numSamples)
+    template <typename Kind>
+    LANE_INLINE void softClipRun (float* samples, int numSamples)
     {
-        using Four = Lanes::Narrow::Float;
+        using Vector = typename Kind::Float;
         int i = 0;
 
-        for (; i + 4 <= numSamples; i += 4)
+        for (; i + Kind::width <= numSamples; i += Kind::width)
         {
-            Four x;
+            Vector x;
             std::memcpy (&x, samples + i, sizeof (x));
             x = Lanes::softClip (x);
             std::memcpy (samples + i, &x, sizeof (x));
@@ -29,6 +33,21 @@ namespace
 
         for (; i < numSamples; ++i)
             samples[i] = softClip (samples[i]);
+    }
+
+    void softClipNarrow (float* samples, int numSamples) { softClipRun<Lanes::Narrow> (samples, numSamples); }
+
+    __attribute__ ((target ("avx2"))) void softClipWide (float* samples, int numSamples)
+    {
+        softClipRun<Lanes::Wide> (samples, numSamples);
+    }
+
+    void softClipInPlace (float* samples, int numSamples)
+    {
+        if (Lanes::wideLanesAvailable)
+            softClipWide (samples, numSamples);
+        else
+            softClipNarrow (samples, numSamples);
     }
 }
 

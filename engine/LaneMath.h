@@ -35,6 +35,14 @@ namespace Lanes
         static constexpr int width = W;
     };
 
+    // Whether the processor has eight-wide registers (AVX2). Decided while the library loads,
+    // so the audio thread never meets a guarded static.
+    inline const bool wideLanesAvailable = []
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports ("avx2") != 0;
+    }();
+
     using Single = Kind<float, int32_t, uint32_t, 1>;
     using Narrow = Kind<Float, Int, UInt, 4>;
     using Wide = Kind<Float8, Int8, UInt8, 8>;

@@ -324,13 +324,7 @@ namespace
         runCombs (ringsL, ringsR, lastL, lastR, input, damp, feedbackLevel, outL, outR, numSamples);
     }
 
-    bool detectWideLanes()
-    {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports ("avx2");
-    }
-
-    const bool wideLanesAvailable = detectWideLanes();
+    using Lanes::wideLanesAvailable;
 }
 
 void StereoReverb::processCombs (const float* input, const float* damp, const float* feedbackLevel,

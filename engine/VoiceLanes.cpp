@@ -437,14 +437,7 @@ namespace
         renderLanes<Lanes::Wide> (b, c, 0);
     }
 
-    // Decided while the library loads, so the audio thread never meets a guarded static.
-    bool detectWideLanes()
-    {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports ("avx2");
-    }
-
-    const bool wideLanesAvailable = detectWideLanes();
+    using Lanes::wideLanesAvailable;
 
     void clearOutput (VoiceBank& b)
     {
