@@ -84,6 +84,43 @@ namespace
     }
 }
 
+namespace
+{
+    // Interpolated reads of both lines for consecutive samples from ring position `index` on:
+    // runs that do not reach the ring's last slot, then the one read that wraps to slot 0.
+    void readLines (const float* lineL, const float* lineR, int length, int index, float frac, float* readL,
+                    float* readR, int numSamples)
+    {
+        int done = 0;
+
+        while (done < numSamples)
+        {
+            const auto run = std::min (numSamples - done, length - 1 - index);
+            const float* __restrict l = lineL + index;
+            const float* __restrict r = lineR + index;
+            float* __restrict outL = readL + done;
+            float* __restrict outR = readR + done;
+
+            for (int i = 0; i < run; ++i)
+            {
+                outL[i] = l[i] + (l[i + 1] - l[i]) * frac;
+                outR[i] = r[i] + (r[i + 1] - r[i]) * frac;
+            }
+
+            done += run;
+            index += run;
+
+            if (done < numSamples)
+            {
+                readL[done] = lineL[index] + (lineL[0] - lineL[index]) * frac;
+                readR[done] = lineR[index] + (lineR[0] - lineR[index]) * frac;
+                ++done;
+                index = 0;
+            }
+        }
+    }
+}
+
 float readDelayInterpolated (const StereoDelay& delay, const std::vector<float>& line, float delaySamples)
 {
     return readTap (line, tapAt (delay, delaySamples));
@@ -581,13 +618,7 @@ void SynthEngine::runDelayStretch (float* left, float* right, int numSamples, fl
     if (index < 0)
         index += length;
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto next = index + 1 < length ? index + 1 : 0;
-        readL[i] = lineL[index] + (lineL[next] - lineL[index]) * settledTap.frac;
-        readR[i] = lineR[index] + (lineR[next] - lineR[index]) * settledTap.frac;
-        index = next;
-    }
+    readLines (lineL, lineR, length, index, settledTap.frac, readL, readR, numSamples);
 
     auto hpL = d.hpL, hpR = d.hpR, dampL = d.dampL, dampR = d.dampR;
 
