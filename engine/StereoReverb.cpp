@@ -189,7 +189,19 @@ namespace
     {
         float* data;
         int size, start; // start: the ring position of the stretch's first sample
+
+        // Samples of the stretch before the ring's end lie at before[t], those from toEnd on
+        // at data[t - toEnd].
+        int toEnd;
+        float* before;
     };
+
+    CombRing combRing (std::vector<float>& buffer, int start)
+    {
+        const auto size = (int) buffer.size();
+        auto* data = buffer.data();
+        return { data, size, start, size - start, data + start };
+    }
 
     // Where sample `offset` of the stretch lies in the ring.
     LANE_INLINE int positionOf (const CombRing& ring, int offset)
@@ -199,12 +211,18 @@ namespace
     }
 
     // Eight consecutive samples of one ring from `offset` on, or stores them there.
+    LANE_INLINE float* eightAt (const CombRing& ring, int offset)
+    {
+        if (offset + 8 <= ring.toEnd)
+            return ring.before + offset;
+
+        return offset >= ring.toEnd ? ring.data + (offset - ring.toEnd) : nullptr;
+    }
+
     LANE_INLINE Eight readEight (const CombRing& ring, int offset)
     {
-        const auto p = positionOf (ring, offset);
-
-        if (p + 8 <= ring.size)
-            return loadEight (ring.data + p);
+        if (const auto* run = eightAt (ring, offset))
+            return loadEight (run);
 
         Eight v;
 
@@ -216,11 +234,9 @@ namespace
 
     LANE_INLINE void writeEight (const CombRing& ring, int offset, Eight v)
     {
-        const auto p = positionOf (ring, offset);
-
-        if (p + 8 <= ring.size)
+        if (auto* run = eightAt (ring, offset))
         {
-            std::memcpy (ring.data + p, &v, sizeof (v));
+            std::memcpy (run, &v, sizeof (v));
             return;
         }
 
@@ -334,7 +350,7 @@ void StereoReverb::processCombs (const float* input, const float* damp, const fl
 
     for (size_t c = 0; c < 2; ++c)
         for (size_t j = 0; j < (size_t) numCombs; ++j)
-            rings[c][j] = { combs[c].buffer[j].data(), (int) combs[c].buffer[j].size(), combs[c].index[j] };
+            rings[c][j] = combRing (combs[c].buffer[j], combs[c].index[j]);
 
     if (wideLanesAvailable)
         runCombsWide (rings[0], rings[1], combs[0].last, combs[1].last, input, damp, feedbackLevel, outL, outR,
