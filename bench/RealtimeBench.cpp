@@ -76,6 +76,22 @@ namespace
         report (state, 8);
     }
 
+    void PolyNote (benchmark::State& state)
+    {
+        BenchProcessor b;
+        b.play ({ 60 });
+        renderLoop (state, b);
+        report (state, 1);
+    }
+
+    void PolyFourNotes (benchmark::State& state)
+    {
+        BenchProcessor b;
+        b.play ({ 48, 55, 59, 64 });
+        renderLoop (state, b);
+        report (state, 4);
+    }
+
     void PolyChordDelayReverb (benchmark::State& state)
     {
         BenchProcessor b;
@@ -132,6 +148,8 @@ namespace
 }
 
 BENCHMARK (PolyChord);
+BENCHMARK (PolyNote);
+BENCHMARK (PolyFourNotes);
 BENCHMARK (PolyChordDelayReverb);
 BENCHMARK (Unison);
 BENCHMARK (MonoGlide);

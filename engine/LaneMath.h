@@ -35,6 +35,14 @@ namespace Lanes
         static constexpr int width = W;
     };
 
+    // Whether the processor has eight-wide registers (AVX2). Decided while the library loads,
+    // so the audio thread never meets a guarded static.
+    inline const bool wideLanesAvailable = []
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports ("avx2") != 0;
+    }();
+
     using Single = Kind<float, int32_t, uint32_t, 1>;
     using Narrow = Kind<Float, Int, UInt, 4>;
     using Wide = Kind<Float8, Int8, UInt8, 8>;
@@ -137,10 +145,31 @@ namespace Lanes
         return select (x > 3.0f, splat<T> (1.0f), select (x < -3.0f, splat<T> (-1.0f), curve));
     }
 
-    // The PolyBLEP correction around a unit jump at phase 0.
+    // Whether any lane of a comparison's mask is set.
+    LANE_INLINE bool anyLane (bool mask) { return mask; }
+
+    LANE_INLINE bool anyLane (Int mask)
+    {
+        uint64_t words[2];
+        std::memcpy (words, &mask, sizeof (words));
+        return (words[0] | words[1]) != 0;
+    }
+
+    LANE_INLINE bool anyLane (Int8 mask)
+    {
+        uint64_t words[4];
+        std::memcpy (words, &mask, sizeof (words));
+        return (words[0] | words[1] | words[2] | words[3]) != 0;
+    }
+
+    // The PolyBLEP correction around a unit jump at phase 0; its divisions are skipped when
+    // no lane lies within dt of the jump, where the correction is 0 anyway.
     template <typename T>
     LANE_INLINE T polyBlepResidual (T t, T dt)
     {
+        if (! anyLane ((t < dt) | (t > 1.0f - dt)))
+            return splat<T> (0.0f);
+
         const T early = t / dt;
         const T late = (t - 1.0f) / dt;
         const T afterJump = early + early - early * early - 1.0f;

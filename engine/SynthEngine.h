@@ -2,6 +2,7 @@
 
 #include "engine/DcBlocker.h"
 #include "engine/EngineRecords.h"
+#include "engine/StereoReverb.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -9,6 +10,8 @@
 #include <array>
 #include <cstdint>
 #include <vector>
+
+struct VoiceBank;
 
 // The line's value delaySamples before the delay's write position, linearly interpolated.
 float readDelayInterpolated (const StereoDelay& delay, const std::vector<float>& line, float delaySamples);
@@ -39,6 +42,18 @@ public:
         alignas (16) float current[numSmoothers];
         alignas (16) float target[numSmoothers];
         float cutoffExponent, cutoff; // 2^cutoffExponent, reused while the exponent holds
+        bool settled;       // a step leaves every smoother and the bend unchanged
+        bool contextFilled; // the context holds the smoothed values already
+    };
+
+    // A delay time that one smoothing step leaves unchanged holds for the whole call: every
+    // read then lies the same whole number of samples behind the write position, at the
+    // same fraction.
+    struct SettledDelayTap
+    {
+        bool settled = false;
+        int behind = 0;
+        float frac = 0.0f;
     };
 
     SmootherLanes loadSmoothers() const;
@@ -46,8 +61,27 @@ public:
     VoiceContext makeBlockContext() const;
     void stepModulationState (SmootherLanes& lanes);
     void advanceModulation (VoiceContext& context, SmootherLanes& lanes);
-    void processDelay (float& sumL, float& sumR, float mix, float fb, float hpCoef, float dCoef);
+    void takeSmoothedValues (VoiceContext& context, SmootherLanes& lanes) const;
+    SettledDelayTap findSettledDelayTap (float dCoef) const;
+    void processDelay (float& sumL, float& sumR, float mix, float fb, float hpCoef, float dCoef,
+                       const SettledDelayTap& settled);
     void advanceSilently (SmootherLanes& lanes, int numSamples, float dCoef);
+    void renderOneVoice (VoiceBank& bank, const SynthVoice& voice, VoiceContext& context, SmootherLanes& lanes,
+                         float* outL, float* outR, int numSamples, float hpCoef, float dCoef,
+                         const SettledDelayTap& settledTap);
+    void mixSample (float sumL, float sumR, const SmootherLanes& lanes, float hpCoef, float dCoef,
+                    const SettledDelayTap& settledTap, float& left, float& right);
+    void runDelayOverCall (float* left, float* right, int numSamples, const SmootherLanes& lanes, float hpCoef,
+                           float dCoef, const SettledDelayTap& settledTap);
+    static constexpr int delayStretch = 128;
+    int runSettledDelay (float* left, float* right, int numSamples, float mix, float fb, float hpCoef,
+                         const SettledDelayTap& settledTap, float gain);
+    void runDelaySamples (float* left, float* right, int numSamples, float mix, float fb, float hpCoef,
+                          const SettledDelayTap& settledTap, float gain);
+    void runDelayStretch (float* left, float* right, int numSamples, float mix, float fb, float hpCoef,
+                          const SettledDelayTap& settledTap, float gain);
+    void stepLfoAndVibrato (float* lfoValues, float* vibratos, int numSamples);
+    void finishCall (VoiceBank& bank, const SmootherLanes& lanes, float* outL, float* outR, int numSamples);
 
     // Voice allocation and MIDI
     void handleController (int number, int value);
@@ -66,7 +100,7 @@ public:
     EngineParams params;
     StereoDelay delay;
     DcBlocker dcBlockerL, dcBlockerR; // on the voice sum, before the delay
-    juce::Reverb reverb;
+    StereoReverb reverb;              // bit-identical to juce::Reverb
     bool reverbActive = false;
     int reverbTail = 0;
     int delayTail = 0;

@@ -35,6 +35,23 @@ struct VoiceBank
     Row<float> phase1, phase2, subPhase, lastOsc1;
     Row<float> s1, s2, s3, s4, ic1, ic2;
 
+    // The last filter coefficients of each lane and what they were computed from.
+    struct FilterCache
+    {
+        Row<float> exponent, cutoff, resonance;
+        Row<float> onePlusG, G, G2, G4, feedbackDivisor, a1, a2, a3;
+    };
+
+    FilterCache filterCache;
+
+    // The last increment of each lane's oscillator and the pitch it was computed from.
+    struct IncrementCache
+    {
+        Row<float> semitones, increment;
+    };
+
+    IncrementCache increment1, increment2;
+
     // This sample's output of each lane.
     Row<float> out;
 };
@@ -50,3 +67,10 @@ void storeVoiceBank (const VoiceBank& bank);
 // four-wide form gives identical results and is reachable directly for comparison.
 void renderVoiceBankSample (VoiceBank& bank, const VoiceContext& c);
 void renderVoiceBankSampleNarrow (VoiceBank& bank, const VoiceContext& c);
+
+// Renders numSamples samples of a bank holding one voice into out, for a context that changes
+// from sample to sample only in its global LFO value and vibrato (given per sample); gives the
+// same samples and state as rendering them one at a time. Samples after the voice falls
+// silent are 0.
+void renderOneVoiceStretch (VoiceBank& bank, const VoiceContext& c, const float* lfoValue, const float* vibrato,
+                            float* out, int numSamples);

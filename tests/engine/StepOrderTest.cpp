@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 // A plain, one-step-at-a-time voice and block renderer written straight from the design,
 // using the engine's own 2^x and tangent. The engine's vectorised paths must match it bit
@@ -454,9 +455,12 @@ namespace
     }
 }
 
-TEST (StepOrder, VoiceSamplesMatchTheStepByStepVoice)
+namespace
 {
-    const std::pair<const char*, std::function<void (EngineParams&)>> settings[] = {
+    using Setting = std::pair<const char*, std::function<void (EngineParams&)>>;
+
+    // Sounds that reach every branch of the voice.
+    const std::vector<Setting> voiceSettings = {
         { "default", [] (EngineParams&) {} },
         { "cross-modulated, synced, ring, pitch envelope", [] (EngineParams& p)
           { p.xmod = 0.9f; p.sync = true; p.ring = true; p.vco2_oct = 2; p.pitch_eg = 7.0f; p.vco1_pitch = -30.0f; } },
@@ -473,7 +477,11 @@ TEST (StepOrder, VoiceSamplesMatchTheStepByStepVoice)
             p.vel_amp = 1.0f; p.eg_d = 0.05f; p.eg_s = 0.0f; p.drift = 0.6f; } },
     };
 
-    for (const auto& [name, apply] : settings)
+}
+
+TEST (StepOrder, VoiceSamplesMatchTheStepByStepVoice)
+{
+    for (const auto& [name, apply] : voiceSettings)
     {
         EngineParams p;
         apply (p);
@@ -642,6 +650,7 @@ TEST (StepOrder, BlocksMatchTheStepByStepRenderer)
     EXPECT_EQ (twins.engine.engine.reverbTail, 0);
 
     twins.change ([] (EngineParams& q) { q.voice_mode = 3; q.delay_mix = 0.3f; q.voice_depth = 0.7f; });
+    twins.render (256, 128); // a change of voice mode silences the voices when it is applied
 
     for (const auto note : { 40, 47 })
         twins.midi (juce::MidiMessage::noteOn (1, note, (juce::uint8) 90));
@@ -650,6 +659,7 @@ TEST (StepOrder, BlocksMatchTheStepByStepRenderer)
     twins.midi (juce::MidiMessage::noteOff (1, 47));
     twins.render (2000, 128);
     twins.change ([] (EngineParams& q) { q.voice_mode = 2; q.reverb_mix = 0.2f; q.portamento = 0.0f; });
+    twins.render (256, 128);
 
     for (const auto note : { 52, 59 })
         twins.midi (juce::MidiMessage::noteOn (1, note, (juce::uint8) 110));
@@ -659,4 +669,61 @@ TEST (StepOrder, BlocksMatchTheStepByStepRenderer)
     twins.midi (juce::MidiMessage::controllerEvent (1, 120, 0));
     twins.render (1000, 128);
     twins.expectSameEffectState();
+}
+
+// Held notes with nothing moving the pitch or cutoff settle into samples whose inputs repeat
+// exactly; the engine may reuse work then, and must still match step for step when a
+// setting moves again.
+TEST (StepOrder, SettledHeldNotesMatchTheStepByStepRenderer)
+{
+    for (const auto voices : { 1, 3, 8 })
+    {
+        EngineParams p;
+        p.lfo_int = 0.0f;
+        p.drift = 0.0f;
+        p.delay_mix = 0.4f;
+        p.delay_time = 0.02f;
+        p.reverb_mix = 0.3f;
+        TwinEngines twins (8000.0, p);
+
+        for (int n = 0; n < voices; ++n)
+            twins.midi (juce::MidiMessage::noteOn (1, 45 + 4 * n, (juce::uint8) (60 + 5 * n)));
+
+        twins.render (24000, 128);
+        twins.change ([] (EngineParams& q) { q.resonance = 0.8f; });
+        twins.render (3000, 100);
+        twins.change ([] (EngineParams& q) { q.cutoff = 700.0f; q.delay_time = 0.03f; });
+        twins.render (3000, 128);
+        twins.change ([] (EngineParams& q) { q.filter_poles = 0; q.drift = 0.5f; });
+        twins.render (3000, 128);
+        twins.change ([] (EngineParams& q) { q.resonance = 0.1f; q.delay_mix = 0.0f; });
+        twins.render (3000, 128);
+        twins.expectSameEffectState();
+        EXPECT_GT (twins.samplesCompared, 30000u);
+    }
+}
+
+// A single sounding voice renders a stretch at a time once the smoothers have settled; in
+// every sound it must still match step for step, through its release into silence.
+TEST (StepOrder, OneVoiceMatchesTheStepByStepRendererInEverySound)
+{
+    for (const auto& [name, apply] : voiceSettings)
+    {
+        EngineParams p;
+        apply (p);
+        p.amp_r = 0.05f;
+        p.delay_mix = 0.3f;
+        p.delay_time = 0.01f;
+        TwinEngines twins (8000.0, p);
+        twins.render (256, 128);
+        twins.midi (juce::MidiMessage::channelPressureChange (1, 70));
+        twins.midi (juce::MidiMessage::controllerEvent (1, 1, 90));
+        twins.midi (juce::MidiMessage::noteOn (1, 57, (juce::uint8) 100));
+        twins.render (6000, 128);
+        twins.midi (juce::MidiMessage::noteOff (1, 57));
+        twins.render (3000, 100);
+        EXPECT_EQ (twins.engine.engine.voices[0].ampEnv.stage, Idle) << name;
+        twins.expectSameEffectState();
+        EXPECT_FALSE (twins.mismatched) << name;
+    }
 }
