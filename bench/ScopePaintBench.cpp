@@ -3,6 +3,7 @@
 // (ScopeFrameWholeScreen), with the background already cached. Argument: scale x 100.
 #include "editor/panel/ScopeDisplay.h"
 #include "engine/TopazWrenProcessor.h"
+#include "tests/support/RepaintRecorder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,17 +33,6 @@ namespace
         std::copy (samples + size1, samples + size1 + size2, processor.scopeBuffer.begin() + start2);
         processor.scopeFifo.finishedWrite (size1 + size2);
     }
-
-    // Collects the areas the component asks to repaint.
-    struct RepaintRecorder : juce::CachedComponentImage
-    {
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override { areas.add ({ 0, 0, 1 << 16, 1 << 16 }); return true; }
-        bool invalidate (const juce::Rectangle<int>& area) override { areas.add (area); return true; }
-        void releaseResources() override {}
-
-        juce::RectangleList<int> areas;
-    };
 
     void paintScopeFrames (benchmark::State& state, bool wholeScreen)
     {

@@ -1,6 +1,7 @@
 #include "editor/panel/ScopeDisplay.h"
 #include "engine/TopazWrenProcessor.h"
 #include "support/EditorHarness.h"
+#include "support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -356,21 +357,7 @@ TEST (ScopeRepaints, OnlyChangesAndTheMessageWindowRepaint)
         EXPECT_EQ (repaints (step.repaints, tickAt (0xfffffc00u + step.elapsed)), step.repaints) << step.elapsed << " ms";
 }
 
-namespace
-{
-    // Collects the areas the scope asks to repaint.
-    struct RepaintRecorder : juce::CachedComponentImage
-    {
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override { areas.add ({ 0, 0, 1 << 16, 1 << 16 }); return true; }
-        bool invalidate (const juce::Rectangle<int>& area) override { areas.add (area); return true; }
-        void releaseResources() override {}
-
-        juce::RectangleList<int> areas;
-    };
-
-    using ScopePartialRepaints = ScopeFixture;
-}
+using ScopePartialRepaints = ScopeFixture;
 
 // A tick repaints only part of the screen; what it leaves alone must already be right.
 TEST_F (ScopePartialRepaints, RepaintingOnlyTheRequestedAreasGivesTheFullPicture)
