@@ -7,6 +7,7 @@ add_library(topaz_juce_settings INTERFACE)
 target_compile_definitions(topaz_juce_settings INTERFACE
     JUCE_WEB_BROWSER=0
     JUCE_USE_CURL=0
+    JUCE_JACK=1
     JUCE_VST3_CAN_REPLACE_VST2=0
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_REPORT_APP_USAGE=0
