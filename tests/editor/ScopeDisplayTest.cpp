@@ -378,12 +378,10 @@ TEST (ScopeRepaints, OnlyChangesAndTheMessageWindowRepaint)
 
     for (const auto& step : { Step { 1000, true }, Step { 1650, true }, Step { 1700, true }, Step { 1716, false } })
         EXPECT_EQ (repaints (step.repaints, tickAt (0xfffffc00u + step.elapsed)), step.repaints) << step.elapsed << " ms";
-
 }
 
 namespace
 {
-
     using ScopePartialRepaints = ScopeFixture;
 }
 
