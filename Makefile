@@ -12,7 +12,9 @@ export CCACHE_BASEDIR := $(CURDIR)
 
 # Every test run gets a virtual X display of its own, even on a desktop: the editor tests
 # move the pointer and take keyboard focus, and must not meet the user's windows.
-WITH_DISPLAY = xvfb-run -a -s "-screen 0 1920x1080x24"
+# -noreset: by default the server resets whenever its last client leaves, and drops any
+# test process connecting at that moment (a failed open, or SIGPIPE on the closed socket).
+WITH_DISPLAY = xvfb-run -a -s "-screen 0 1920x1080x24 -noreset"
 CHECK_DISPLAY = @command -v xvfb-run >/dev/null || { echo "xvfb-run is missing: run make deps"; exit 1; }
 
 .PHONY: deps configure build run test bench install sanitize tsan clean

@@ -295,15 +295,16 @@ namespace
         void paint (juce::Graphics& g) override
         {
             ++paints;
-            lastClip = g.getClipBounds();
             ScopeDisplay::paint (g);
         }
 
         int paints = 0;
-        juce::Rectangle<int> lastClip;
     };
 }
 
+// The window also paints when other windows on the shared display uncover it, so a step
+// counts as repainting when the scope asks for a repaint; each request must then reach the
+// screen.
 TEST (ScopeRepaints, OnlyChangesAndTheMessageWindowRepaint)
 {
     EditorHarness harness (EditorHarness::Editor::none);
@@ -313,40 +314,51 @@ TEST (ScopeRepaints, OnlyChangesAndTheMessageWindowRepaint)
     scope.clock = [&now] { return now; };
     harness.mount (scope, 300, 296);
 
+    auto* requests = new RepaintRecorder();
+    scope.setCachedComponentImage (requests);
+
     // The window's first paints come when the display gets round to them.
-    ASSERT_TRUE (TestSupport::pumpUntil ([&scope] { return scope.paints > 0; }, 5000));
+    ASSERT_TRUE (TestSupport::pumpUntil ([&scope] { return scope.paints > 0; }, 10000));
+    requests->areas.clear();
+    EditorHarness::pump (300);
+    ASSERT_TRUE (requests->areas.isEmpty()) << "the scope keeps asking to repaint by itself";
 
-    auto quiet = false;
-
-    for (int round = 0; round < 20 && ! quiet; ++round)
+    // Whether the step asked for a repaint, and the areas it asked for. A repaint that is
+    // asked for must reach the window (waited for up to ten seconds); when none is expected,
+    // messages run for 150 ms to catch a request made later.
+    const auto repaints = [&] (bool expected, const std::function<void()>& step, juce::RectangleList<int>* areas = nullptr)
     {
-        const auto before = scope.paints;
-        EditorHarness::pump (150);
-        quiet = scope.paints == before;
-    }
-
-    ASSERT_TRUE (quiet) << "the window keeps painting by itself";
-
-    // Whether the step led to a paint: a paint that is expected is waited for up to two
-    // seconds, one that is not gets 150 ms to show up.
-    const auto repaints = [&scope] (bool expected, const std::function<void()>& step)
-    {
+        requests->areas.clear();
         const auto before = scope.paints;
         step();
 
         if (expected)
-            return TestSupport::pumpUntil ([&] { return scope.paints > before; }, 2000);
+        {
+            if (! TestSupport::pumpUntil ([&] { return ! requests->areas.isEmpty(); }, 2000))
+                return false;
 
-        EditorHarness::pump (150);
-        return scope.paints > before;
+            EXPECT_TRUE (TestSupport::pumpUntil ([&] { return scope.paints > before; }, 10000))
+                << "a requested repaint never reached the window";
+        }
+        else
+        {
+            EditorHarness::pump (150);
+        }
+
+        if (areas != nullptr)
+            *areas = requests->areas;
+
+        return ! requests->areas.isEmpty();
     };
 
     const auto tickAt = [&] (juce::uint32 time) { return [&, time] { now = time; scope.timerCallback(); }; };
 
     EXPECT_FALSE (repaints (false, tickAt (500016))) << "nothing changed";
-    EXPECT_TRUE (repaints (true, [&] { feedScope (harness.processor(), constant (128, 0.0f)); scope.timerCallback(); }));
-    EXPECT_TRUE (juce::Rectangle<int> (30, 28, 240, 240).contains (scope.lastClip))
-        << "a tick repaints only the screen inside the bezel, not " << scope.lastClip.toString();
+
+    juce::RectangleList<int> tickAreas;
+    EXPECT_TRUE (repaints (true, [&] { feedScope (harness.processor(), constant (128, 0.0f)); scope.timerCallback(); }, &tickAreas));
+    EXPECT_TRUE (juce::Rectangle<int> (30, 28, 240, 240).contains (tickAreas.getBounds()))
+        << "a tick repaints only the screen inside the bezel, not " << tickAreas.getBounds().toString();
 
     now = 0xfffffc00u; // the message window spans the counter's wrap
     EXPECT_TRUE (repaints (true, [&] { scope.showMessage ("Octave", "C4"); }));

@@ -18,10 +18,35 @@ namespace
         return true;
     }
 
-    // Renders and dispatches until a program change has reached every side: the values the
-    // host shows stay the same for a few rounds in a row (two seconds at most).
-    std::vector<float> settle (juce::AudioPluginInstance& plugin, NotePlayer& player, OutputCheck& check)
+    // The plug-in's own state inside the one a host saves; null when it cannot be read.
+    std::unique_ptr<juce::XmlElement> pluginStateOf (const juce::MemoryBlock& hostState)
     {
+        auto head = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+        auto* component = head != nullptr ? head->getChildByName ("IComponent") : nullptr;
+
+        if (component == nullptr)
+            return {};
+
+        juce::MemoryBlock block;
+        block.fromBase64Encoding (component->getAllSubText());
+        return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    }
+
+    // Renders and dispatches until a program change has reached every side: the plug-in
+    // names the program in its state (it loads programs on its own message thread, which may
+    // be slow to get to it), then the values the host shows stay the same for a few rounds in
+    // a row.
+    std::vector<float> settle (juce::AudioPluginInstance& plugin, NotePlayer& player, OutputCheck& check, int program)
+    {
+        const auto loaded = pumpUntil ([&]
+        {
+            render (plugin, 2, 256, 1, player, check);
+            const auto state = pluginStateOf (getState (plugin));
+            return state != nullptr && state->getIntAttribute ("program", -1) == program;
+        }, 30000);
+
+        EXPECT_TRUE (loaded) << "program " << program << " never reached the plug-in";
+
         auto values = parameterValues (plugin);
         int unchangedRounds = 0;
 
@@ -75,7 +100,7 @@ TEST (ConformanceProgramThreading, EveryProgramFromTheMessageThreadAndAnother)
     for (int p = 0; p < numPrograms; ++p)
     {
         plugin->setCurrentProgram (p);
-        soundOfProgram.push_back (settle (*plugin, player, check));
+        soundOfProgram.push_back (settle (*plugin, player, check, p));
         EXPECT_EQ (plugin->getCurrentProgram(), p);
     }
 
@@ -102,7 +127,7 @@ TEST (ConformanceProgramThreading, EveryProgramFromTheMessageThreadAndAnother)
         for (int p = numPrograms - 1; p >= 0; --p)
         {
             plugin->setCurrentProgram (p);
-            const auto deadline = juce::Time::getMillisecondCounter() + 3000;
+            const auto deadline = juce::Time::getMillisecondCounter() + 15000;
 
             while (! valuesNear (parameterValues (*plugin), soundOfProgram[(size_t) p])
                    && juce::Time::getMillisecondCounter() < deadline)
@@ -157,15 +182,7 @@ namespace
     // The state's own record (program and preset attributes), without its parameter values.
     juce::String recordOf (const juce::MemoryBlock& hostState)
     {
-        auto head = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-        auto* component = head != nullptr ? head->getChildByName ("IComponent") : nullptr;
-
-        if (component == nullptr)
-            return {};
-
-        juce::MemoryBlock block;
-        block.fromBase64Encoding (component->getAllSubText());
-        auto state = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+        auto state = pluginStateOf (hostState);
 
         if (state == nullptr)
             return {};

@@ -37,8 +37,12 @@ namespace TestSupport
         return true;
     }
 
+    // Runs the message loop for the given time. Whatever was posted before the call runs
+    // even when this thread gets to it late, past the end.
     inline void pumpMessages (int milliseconds)
     {
+        for (int i = 0; i < 10000 && juce::dispatchNextMessageOnSystemQueue (true); ++i) {}
+
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
         pumpUntil ([end] { return juce::Time::getMillisecondCounter() >= end; }, milliseconds + 1000);
     }

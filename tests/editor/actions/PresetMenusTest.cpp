@@ -350,14 +350,15 @@ TEST (PresetMenusShownFocus, BrowserOpensFromTheBoxAndADismissOnlyClearsItsState
     ASSERT_TRUE (f.harness.focus (*f.panel));
     const auto before = f.presets().getCurrentPreset().name;
 
+    // The box opens its popup from a posted message.
     f.harness.click (f.panel->presetBox, { 40, 19 });
-    EditorHarness::pump (50);
+    EXPECT_TRUE (TestSupport::pumpUntil ([&] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }, 10000));
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1) << "the browser is open";
     EXPECT_TRUE (f.panel->presetBox.isPopupActive());
     EXPECT_TRUE (f.panel->menuShield.isVisible());
 
     juce::PopupMenu::dismissAllActiveMenus();
-    EXPECT_TRUE (TestSupport::pumpUntil ([&] { return ! f.panel->menuShield.isVisible(); }, 2000));
+    EXPECT_TRUE (TestSupport::pumpUntil ([&] { return ! f.panel->menuShield.isVisible(); }, 10000));
     EXPECT_FALSE (f.panel->presetBox.isPopupActive());
     EXPECT_EQ (f.presets().getCurrentPreset().name, before);
     EXPECT_EQ (f.panel->activeOverlay, nullptr);
@@ -368,13 +369,13 @@ TEST (PresetMenusShownFocus, FileMenuMarksFileWhileOpen)
     MenusFixture f;
     ASSERT_TRUE (f.harness.focus (*f.panel));
     f.panel->showFileMenu();
-    EditorHarness::pump (50);
+    EXPECT_TRUE (TestSupport::pumpUntil ([&] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }, 10000));
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1) << "the FILE menu is open";
     EXPECT_EQ (f.panel->menuStrip.activeItem, 0);
     EXPECT_TRUE (f.panel->menuShield.isVisible());
 
     juce::PopupMenu::dismissAllActiveMenus();
-    EXPECT_TRUE (TestSupport::pumpUntil ([&] { return ! f.panel->menuShield.isVisible(); }, 2000));
+    EXPECT_TRUE (TestSupport::pumpUntil ([&] { return ! f.panel->menuShield.isVisible(); }, 10000));
     EXPECT_EQ (f.panel->menuStrip.activeItem, -1);
 }
 
@@ -386,6 +387,5 @@ TEST (PresetMenusShownFocus, AResultAfterThePanelIsGoneDoesNothing)
     f.panel.reset();
 
     juce::PopupMenu::dismissAllActiveMenus();
-    EditorHarness::pump (100);
-    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    EXPECT_TRUE (TestSupport::pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, 10000));
 }

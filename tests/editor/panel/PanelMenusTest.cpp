@@ -46,7 +46,8 @@ TEST (PanelRollMenuFocus, DiceRightClickShowsTheMenuAndShieldAndNeverRolls)
     panel.diceButton.onClick = [&] { ++rolls; };
 
     harness.rightClick (panel.diceButton, { 19, 19 });
-    EditorHarness::pump (50);
+    auto& modal = *juce::ModalComponentManager::getInstance();
+    EXPECT_TRUE (TestSupport::pumpUntil ([&] { return modal.getNumModalComponents() > 0 && panel.menuShield.isVisible(); }, 10000));
 
     EXPECT_EQ (rolls, 0);
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1) << "the roll menu is open";
@@ -58,7 +59,7 @@ TEST (PanelRollMenuFocus, DiceRightClickShowsTheMenuAndShieldAndNeverRolls)
 
     // Dismissed without a choice: the shield goes, nothing rolls.
     juce::PopupMenu::dismissAllActiveMenus();
-    EXPECT_TRUE (TestSupport::pumpUntil ([&] { return ! panel.menuShield.isVisible(); }, 2000));
+    EXPECT_TRUE (TestSupport::pumpUntil ([&] { return ! panel.menuShield.isVisible(); }, 10000));
     EXPECT_EQ (rolls, 0);
 
     harness.click (panel.diceButton, { 19, 19 });
@@ -75,6 +76,5 @@ TEST (PanelRollMenuFocus, ResultAfterThePanelIsGoneDoesNothing)
     panel.reset();
 
     juce::PopupMenu::dismissAllActiveMenus();
-    EditorHarness::pump (100);
-    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    EXPECT_TRUE (TestSupport::pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, 10000));
 }
