@@ -279,6 +279,48 @@ namespace
 
     // Every step of a voice's sample for one register's width of lanes from `first` on.
     // New state is kept only in lanes that sound.
+    // Where the LFO goes: cutoff octaves, added shape, or pitch.
+    template <typename Float>
+    struct LfoRouting
+    {
+        Float pitchOffset;
+        Float octaves;
+        Float shapeAdd;
+    };
+
+    template <typename Float>
+    LANE_INLINE LfoRouting<Float> routeLfo (const VoiceContext& c, Float amount, Float pitchOffset)
+    {
+        LfoRouting<Float> r { pitchOffset, splat<Float> (0.0f), splat<Float> (0.0f) };
+
+        if (c.lfo_target == 0)
+            r.octaves = 4.0f * amount;
+        else if (c.lfo_target == 1)
+            r.shapeAdd = amount;
+        else
+            r.pitchOffset = pitchOffset + 12.0f * c.lfo_int * amount; // the depth acts squared on pitch
+
+        return r;
+    }
+
+    // The two oscillators' pitches in semitones from A 440.
+    template <typename Float>
+    struct OscillatorSemitones
+    {
+        Float st1;
+        Float st2;
+    };
+
+    template <typename Float>
+    LANE_INLINE OscillatorSemitones<Float> oscillatorSemitones (const VoiceContext& c, Float base, Float drift1,
+                                                                Float drift2, Float modLevel)
+    {
+        const auto driftDepth = 0.07f * c.drift;
+        return { (12.0f * (float) c.vco1_oct - 12.0f) + base + c.vco1_pitch * 0.01f + driftDepth * drift1,
+                 (12.0f * (float) c.vco2_oct - 12.0f) + base + c.vco2_pitch * 0.01f + driftDepth * drift2
+                     + modLevel * c.pitch_eg };
+    }
+
     template <typename L>
     LANE_INLINE void renderLanes (VoiceBank& b, const VoiceContext& c, int first)
     {
@@ -319,24 +361,13 @@ namespace
         }
 
         // Modulation routing.
-        const Float amount = c.lfo_int * lfo;
-        Float pitchOffset = (c.vibrato + c.bend) + in (b.detune);
-        Float lfoOctaves = splat<Float> (0.0f);
-        Float shapeAdd = splat<Float> (0.0f);
-
-        if (c.lfo_target == 0)
-            lfoOctaves = 4.0f * amount;
-        else if (c.lfo_target == 1)
-            shapeAdd = amount;
-        else
-            pitchOffset = pitchOffset + 12.0f * c.lfo_int * amount; // the depth acts squared on pitch
+        const auto routing = routeLfo<Float> (c, c.lfo_int * lfo, (c.vibrato + c.bend) + in (b.detune));
+        const Float lfoOctaves = routing.octaves;
+        const Float shapeAdd = routing.shapeAdd;
 
         // Oscillator pitches in semitones from A 440, and their increments.
-        const Float base = pitch - 69.0f + pitchOffset;
-        const auto driftDepth = 0.07f * c.drift;
-        const Float st1 = (12.0f * (float) c.vco1_oct - 12.0f) + base + c.vco1_pitch * 0.01f + driftDepth * drift1;
-        const Float st2 = (12.0f * (float) c.vco2_oct - 12.0f) + base + c.vco2_pitch * 0.01f + driftDepth * drift2
-                          + modLevel * c.pitch_eg;
+        const Float base = pitch - 69.0f + routing.pitchOffset;
+        const auto [st1, st2] = oscillatorSemitones<Float> (c, base, drift1, drift2, modLevel);
 
         const Float dt1 = cachedIncrement<L> (b.increment1, c, first, st1);
         const Float dtB = cachedIncrement<L> (b.increment2, c, first, st2);
@@ -669,26 +700,15 @@ namespace
         using Float = typename L::Float;
 
         const Float lfo = eightAt (s.lfo, i);
-        const Float amount = c.lfo_int * lfo;
-        Float pitchOffset = (eightAt (s.vibrato, i) + c.bend) + b.detune.at[0];
-        Float lfoOctaves = splat<Float> (0.0f);
-        Float shapeAdd = splat<Float> (0.0f);
-
-        if (c.lfo_target == 0)
-            lfoOctaves = 4.0f * amount;
-        else if (c.lfo_target == 1)
-            shapeAdd = amount;
-        else
-            pitchOffset = pitchOffset + 12.0f * c.lfo_int * amount;
+        const auto routing = routeLfo<Float> (c, c.lfo_int * lfo, (eightAt (s.vibrato, i) + c.bend) + b.detune.at[0]);
+        const Float lfoOctaves = routing.octaves;
+        const Float shapeAdd = routing.shapeAdd;
 
         const Float pitch = eightAt (s.pitch, i);
         const Float modLevel = eightAt (s.modLevel, i);
-        const Float base = pitch - 69.0f + pitchOffset;
-        const auto driftDepth = 0.07f * c.drift;
-        const Float st1 = (12.0f * (float) c.vco1_oct - 12.0f) + base + c.vco1_pitch * 0.01f
-                          + driftDepth * eightAt (s.drift1, i);
-        const Float st2 = (12.0f * (float) c.vco2_oct - 12.0f) + base + c.vco2_pitch * 0.01f
-                          + driftDepth * eightAt (s.drift2, i) + modLevel * c.pitch_eg;
+        const Float base = pitch - 69.0f + routing.pitchOffset;
+        const auto [st1, st2] = oscillatorSemitones<Float> (c, base, eightAt (s.drift1, i), eightAt (s.drift2, i),
+                                                            modLevel);
 
         putEight (s.dt1, i, clampTo (440.0f * Lanes::exp2 (st1 * oneTwelfth) * c.invSampleRate, 0.0f, 0.49f));
         putEight (s.dtB, i, clampTo (440.0f * Lanes::exp2 (st2 * oneTwelfth) * c.invSampleRate, 0.0f, 0.49f));
