@@ -36,6 +36,19 @@ namespace
         channels.add ({ 0, 2 });
         return channels;
     }
+
+    // JUCE sized the window for its own title bar and border; the native title bar hands
+    // that room to the content, so the editor gets back the size its scale gave it.
+    void useNativeTitleBar (juce::StandaloneFilterWindow& window)
+    {
+        auto* editor = window.getAudioProcessor()->getActiveEditor();
+        const auto editorSize = editor != nullptr ? editor->getLocalBounds() : juce::Rectangle<int>();
+
+        window.setUsingNativeTitleBar (true);
+
+        if (editor != nullptr)
+            editor->setSize (editorSize.getWidth(), editorSize.getHeight());
+    }
 }
 
 TopazStandaloneApp::TopazStandaloneApp()
@@ -77,7 +90,7 @@ void TopazStandaloneApp::initialise (const juce::String&)
     standaloneDeviceManager = &holder.deviceManager;
     saveSettingsHook = [this] { persistAudioSettings(); };
 
-    mainWindow->setUsingNativeTitleBar (true);
+    useNativeTitleBar (*mainWindow);
     mainWindow->setResizable (true, false);
     mainWindow->setVisible (true);
 }

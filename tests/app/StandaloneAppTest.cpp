@@ -1,9 +1,12 @@
 #include "RunningApp.h"
 
+#include "editor/AppPrefs.h"
 #include "editor/EditorHooks.h"
 #include "editor/look/Palette.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using AppTest::RunningApp;
 
@@ -176,3 +179,47 @@ TEST (StandaloneApp, QuitRequestWaitsForAnOpenPopupToClose)
     running.shutDown();
     EXPECT_NEAR (restoredParameter (*AppTest::readSettingsFile(), "cutoff"), 0.75f, 1.0e-6f);
 }
+
+namespace
+{
+    struct OpeningSizeCase
+    {
+        const char* label;
+        std::optional<double> storedScale;
+        int width;
+        int height;
+    };
+
+    std::ostream& operator<< (std::ostream& stream, const OpeningSizeCase& c) { return stream << c.label; }
+
+    class StandaloneOpeningSize : public testing::TestWithParam<OpeningSizeCase> {};
+}
+
+// The test display's user area is 1080 high, so the fit to it is the design size.
+TEST_P (StandaloneOpeningSize, EditorAndWindowHaveTheScalesSize)
+{
+    const auto& c = GetParam();
+
+    if (c.storedScale.has_value())
+        getSharedPrefs()->properties->setValue (PrefKeys::uiScale, *c.storedScale);
+
+    RunningApp running;
+    ASSERT_TRUE (running.hasStarted());
+    TestSupport::pumpMessages (300);
+
+    auto& window = running.window();
+    auto* editor = running.processor().getActiveEditor();
+    ASSERT_NE (editor, nullptr);
+    ASSERT_NE (window.getPeer(), nullptr);
+
+    EXPECT_EQ (editor->getWidth(), c.width);
+    EXPECT_EQ (editor->getHeight(), c.height);
+    EXPECT_EQ (window.getWidth(), c.width) << "the native title bar leaves the whole window to the editor";
+    EXPECT_EQ (window.getHeight(), c.height);
+    EXPECT_EQ (window.getPeer()->getBounds().getWidth(), c.width);
+    EXPECT_EQ (window.getPeer()->getBounds().getHeight(), c.height);
+}
+
+INSTANTIATE_TEST_SUITE_P (Scales, StandaloneOpeningSize,
+                          testing::Values (OpeningSizeCase { "fresh home: fit to screen", std::nullopt, 1320, 908 },
+                                           OpeningSizeCase { "stored 0.75", 0.75, 990, 681 }));
