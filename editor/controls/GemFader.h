@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/controls/ShowValue.h"
+#include "editor/controls/SliderHoverRepainter.h"
 #include "editor/controls/ZeroSnapSlider.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -24,6 +25,7 @@ private:
     juce::RangedAudioParameter* parameter = nullptr;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
     ShowValueCallback onShowValue;
+    SliderHoverRepainter hoverRepainter { *this, slider };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GemFader)
 };
