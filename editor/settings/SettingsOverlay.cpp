@@ -148,6 +148,7 @@ void SettingsOverlay::addFolderButtons()
     rescanButton.onClick = [this]
     {
         processor.presets.rescanUserPresets();
+        resolveFolderTexts();
         repaint();
     };
 

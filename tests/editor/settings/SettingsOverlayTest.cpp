@@ -374,10 +374,27 @@ TEST (SettingsOverlay, RescanAndInterfacePageCountUserPresets)
     EXPECT_TRUE (card.presetsFolderText.startsWith (folder.getFullPathName() + "\n56 factory presets, "));
     EXPECT_TRUE (card.presetsFolderText.endsWith (juce::String (countAfterShowing) + " user presets"));
 
-    written.deleteFile();
-    card.rescanButton.onClick();
-    EXPECT_EQ (rig.harness.processor().presets.userPresets.size(), countAfterShowing - 1);
-    written.deleteFile();
+    // The page stays open while files come and go; each rescan updates the folder line.
+    auto second = folder.getChildFile ("Settings Count Probe 2.twpreset");
+    const struct
+    {
+        const char* what;
+        std::function<bool()> change;
+        int expectedCount;
+    } steps[] {
+        { "a file added", [&] { return second.replaceWithText (written.loadFileAsString()); }, countAfterShowing + 1 },
+        { "both files removed", [&] { return written.deleteFile() && second.deleteFile(); }, countAfterShowing - 1 },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        ASSERT_TRUE (step.change());
+        card.rescanButton.onClick();
+        EXPECT_EQ (rig.harness.processor().presets.userPresets.size(), step.expectedCount);
+        EXPECT_EQ (card.presetsFolderText, folder.getFullPathName() + "\n56 factory presets, "
+                                               + juce::String (step.expectedCount) + " user presets");
+    }
 }
 
 TEST (SettingsOverlay, FolderButtonsOpenTheirFolderThroughTheSharedOpener)
