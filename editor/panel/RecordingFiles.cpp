@@ -22,3 +22,12 @@ bool recordingHoldsAllFrames (const juce::File& file, juce::int64 frames)
     const auto bytesPerFrame = (juce::int64) reader->numChannels * (juce::int64) (reader->bitsPerSample / 8);
     return reader->lengthInSamples >= frames && file.getSize() >= frames * bytesPerFrame;
 }
+
+juce::String describeIncompleteTake (const juce::File& file)
+{
+    const juce::String reason = file.existsAsFile()
+        ? "The disk did not take the whole recording; the file holds only part of it:"
+        : "The recording's file could not be found:";
+
+    return reason + "\n\n" + file.getFullPathName();
+}

@@ -9,3 +9,7 @@ juce::String makeRecordingFileName (juce::Time start);
 // Whether the finished take's file reads back as a WAV file holding at least the given
 // number of frames, both by its header and by its size on disk.
 bool recordingHoldsAllFrames (const juce::File& file, juce::int64 frames);
+
+// The text of the card for a finished take that fails that check: a file that is gone is
+// reported as not found, any other as holding only part of the take. Ends with the path.
+juce::String describeIncompleteTake (const juce::File& file);

@@ -13,11 +13,10 @@ void TopazPanel::toggleRecording()
     {
         const auto file = processor.stopRecording();
 
-        // A full disk shows only when the finished file is read back.
+        // A full disk or a lost file shows only when the finished file is read back.
         if (! recordingHoldsAllFrames (file, processor.recordedSampleCount.load()))
         {
-            showMessage ("RECORD", "The disk did not take the whole recording; the file holds only part of it:\n\n"
-                                       + file.getFullPathName());
+            showMessage ("RECORD", describeIncompleteTake (file));
             return;
         }
 

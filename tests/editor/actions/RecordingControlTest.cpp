@@ -117,21 +117,39 @@ TEST (RecordingControl, RecorderErrorsShowACardAndNothingRuns)
     EXPECT_EQ (f.scopeMessage(), " | ");
 }
 
-TEST (RecordingControl, AFileTheDiskLostIsReportedInsteadOfSaved)
+TEST (RecordingControl, ALostOrShortFileIsReportedInsteadOfSaved)
 {
-    RecordingFixture f;
-    f.startAudio();
+    const struct
+    {
+        const char* what;
+        std::function<void (const juce::File&)> damage;
+        juce::String reason;
+    } cases[] {
+        { "the file was deleted during the take", [] (const juce::File&) {},
+          "The recording's file could not be found:" },
+        { "a shorter file took its place", [] (const juce::File& file) { writeWav (file, 480); },
+          "The disk did not take the whole recording; the file holds only part of it:" },
+    };
 
-    f.panel->toggleRecording();
-    const auto file = f.processor().recordingFile;
-    ASSERT_TRUE (f.waitForFrames (4800));
-    ASSERT_TRUE (file.deleteFile());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        RecordingFixture f;
+        f.startAudio();
 
-    f.panel->scope.showMessage ({}, {});
-    f.panel->toggleRecording();
-    EXPECT_EQ (f.cardText(), "RECORD | The disk did not take the whole recording; the file holds only part of it:\n\n"
-                                 + file.getFullPathName());
-    EXPECT_EQ (f.scopeMessage(), " | ");
+        f.panel->toggleRecording();
+        const auto file = f.processor().recordingFile;
+        ASSERT_TRUE (f.waitForFrames (4800));
+
+        // The recorder keeps writing to the file it opened, now gone from the folder.
+        ASSERT_TRUE (file.deleteFile());
+        c.damage (file);
+
+        f.panel->scope.showMessage ({}, {});
+        f.panel->toggleRecording();
+        EXPECT_EQ (f.cardText(), "RECORD | " + c.reason + "\n\n" + file.getFullPathName());
+        EXPECT_EQ (f.scopeMessage(), " | ");
+    }
 }
 
 TEST (RecordingControl, ThePluginNeverRecords)
