@@ -3,7 +3,7 @@
 #include "editor/overlays/FolderOpener.h"
 #include "editor/panel/CurrentPresetFile.h"
 #include "editor/panel/PanelPopupMenu.h"
-#include "engine/TopazWrenProcessor.h"
+#include "engine/processor/TopazWrenProcessor.h"
 #include "presets/FactoryPresets.h"
 #include "presets/UserDataFolder.h"
 

@@ -1,5 +1,5 @@
 #include "EngineFixture.h"
-#include "engine/VoiceDsp.h"
+#include "engine/synth/VoiceDsp.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>

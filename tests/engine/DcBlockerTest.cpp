@@ -1,6 +1,6 @@
 #include "EngineFixture.h"
-#include "engine/DcBlocker.h"
-#include "engine/VoiceDsp.h"
+#include "engine/synth/DcBlocker.h"
+#include "engine/synth/VoiceDsp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/SynthEngine.h"
-#include "engine/VoiceDsp.h"
+#include "engine/synth/SynthEngine.h"
+#include "engine/synth/VoiceDsp.h"
 
 #include <cmath>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "EngineFixture.h"
-#include "engine/LaneMath.h"
-#include "engine/VoiceDsp.h"
+#include "engine/synth/LaneMath.h"
+#include "engine/synth/VoiceDsp.h"
 
 #include <gtest/gtest.h>
 

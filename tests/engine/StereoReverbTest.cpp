@@ -1,4 +1,4 @@
-#include "engine/StereoReverb.h"
+#include "engine/synth/StereoReverb.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/VoiceDsp.h"
+#include "engine/synth/VoiceDsp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "EngineFixture.h"
-#include "engine/VoiceBank.h"
-#include "engine/VoiceDsp.h"
+#include "engine/synth/VoiceBank.h"
+#include "engine/synth/VoiceDsp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "engine/TopazWrenProcessor.h"
+#include "engine/processor/TopazWrenProcessor.h"
 
 #include "editor/EditorFactory.h"
-#include "engine/ControllerMap.h"
-#include "engine/MidiValidation.h"
-#include "engine/OutputGuard.h"
-#include "engine/ParameterLayout.h"
+#include "engine/processor/ControllerMap.h"
+#include "engine/processor/MidiValidation.h"
+#include "engine/synth/OutputGuard.h"
+#include "engine/processor/ParameterLayout.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/DcBlocker.h"
-#include "engine/EngineRecords.h"
-#include "engine/StereoReverb.h"
+#include "engine/synth/DcBlocker.h"
+#include "engine/synth/EngineRecords.h"
+#include "engine/synth/StereoReverb.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

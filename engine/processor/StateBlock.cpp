@@ -1,4 +1,4 @@
-#include "engine/StateBlock.h"
+#include "engine/processor/StateBlock.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

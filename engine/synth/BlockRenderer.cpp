@@ -1,8 +1,8 @@
-#include "engine/SynthEngine.h"
+#include "engine/synth/SynthEngine.h"
 
-#include "engine/LaneMath.h"
-#include "engine/VoiceBank.h"
-#include "engine/VoiceDsp.h"
+#include "engine/synth/LaneMath.h"
+#include "engine/synth/VoiceBank.h"
+#include "engine/synth/VoiceDsp.h"
 
 #include <cmath>
 #include <cstring>

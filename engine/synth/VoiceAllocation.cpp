@@ -1,6 +1,6 @@
-#include "engine/SynthEngine.h"
+#include "engine/synth/SynthEngine.h"
 
-#include "engine/VoiceDsp.h"
+#include "engine/synth/VoiceDsp.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/RecorderMetadata.h"
+#include "engine/recorder/RecorderMetadata.h"
 
 #include "engine/ProductVersion.h"
 

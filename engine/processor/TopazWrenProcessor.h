@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/EngineRecords.h"
-#include "engine/SynthEngine.h"
+#include "engine/synth/EngineRecords.h"
+#include "engine/synth/SynthEngine.h"
 #include "presets/PresetStore.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>

@@ -1,6 +1,6 @@
-#include "engine/ParameterLayout.h"
+#include "engine/processor/ParameterLayout.h"
 
-#include "engine/ValueText.h"
+#include "engine/processor/ValueText.h"
 
 #include <cmath>
 

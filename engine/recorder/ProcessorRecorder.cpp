@@ -1,7 +1,7 @@
-#include "engine/TopazWrenProcessor.h"
+#include "engine/processor/TopazWrenProcessor.h"
 
-#include "engine/RecorderMetadata.h"
-#include "engine/RecordingFile.h"
+#include "engine/recorder/RecorderMetadata.h"
+#include "engine/recorder/RecordingFile.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "engine/OutputGuard.h"
+#include "engine/synth/OutputGuard.h"
 
 #include <cmath>
 #include <limits>

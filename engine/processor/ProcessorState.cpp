@@ -1,8 +1,8 @@
-#include "engine/TopazWrenProcessor.h"
+#include "engine/processor/TopazWrenProcessor.h"
 
-#include "engine/ParameterLayout.h"
+#include "engine/processor/ParameterLayout.h"
 #include "engine/ProductVersion.h"
-#include "engine/StateBlock.h"
+#include "engine/processor/StateBlock.h"
 #include "presets/FactoryPresets.h"
 
 #include <cmath>

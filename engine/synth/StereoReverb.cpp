@@ -1,6 +1,6 @@
-#include "engine/StereoReverb.h"
+#include "engine/synth/StereoReverb.h"
 
-#include "engine/LaneMath.h"
+#include "engine/synth/LaneMath.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "engine/SynthEngine.h"
+#include "engine/synth/SynthEngine.h"
 
 #include <cmath>
 

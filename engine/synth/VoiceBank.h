@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/EngineRecords.h"
+#include "engine/synth/EngineRecords.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "engine/VoiceDsp.h"
+#include "engine/synth/VoiceDsp.h"
 
-#include "engine/VoiceBank.h"
+#include "engine/synth/VoiceBank.h"
 
 float renderOscillator (int wave, float phase, float dt, float shape)
 {

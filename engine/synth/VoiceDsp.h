@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/EngineRecords.h"
-#include "engine/LaneMath.h"
+#include "engine/synth/EngineRecords.h"
+#include "engine/synth/LaneMath.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "engine/VoiceBank.h"
+#include "engine/synth/VoiceBank.h"
 
-#include "engine/LaneMath.h"
-#include "engine/VoiceDsp.h"
+#include "engine/synth/LaneMath.h"
+#include "engine/synth/VoiceDsp.h"
 
 #include <algorithm>
 #include <cstring>
