@@ -1,4 +1,4 @@
-#include "editor/panel/PanelBackdrop.h"
+#include "editor/panel/Backdrop.h"
 
 #include "editor/look/Painters.h"
 #include "editor/look/Palette.h"
