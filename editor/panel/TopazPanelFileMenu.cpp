@@ -1,6 +1,6 @@
 #include "editor/panel/TopazPanel.h"
 
-#include "editor/overlays/FolderOpener.h"
+#include "editor/desktop/FolderOpener.h"
 #include "editor/panel/CurrentPresetFile.h"
 #include "editor/panel/PanelPopupMenu.h"
 #include "engine/processor/TopazWrenProcessor.h"

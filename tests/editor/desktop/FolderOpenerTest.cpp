@@ -1,4 +1,4 @@
-#include "editor/overlays/FolderOpener.h"
+#include "editor/desktop/FolderOpener.h"
 
 #include <gtest/gtest.h>
 
