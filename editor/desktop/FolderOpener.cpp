@@ -1,10 +1,44 @@
 #include "editor/desktop/FolderOpener.h"
 
 #include <cerrno>
+#include <csignal>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
+
+extern char** environ;
+
+namespace
+{
+    // The program starts with no signals blocked, in a session of its own (a process group
+    // where sessions cannot be set): a Ctrl+C or hang-up from our terminal does not reach it.
+   #ifdef POSIX_SPAWN_SETSID
+    constexpr short spawnFlags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID;
+   #else
+    constexpr short spawnFlags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP;
+   #endif
+
+    // Waits for the program on a thread of its own: it leaves no zombie behind, and the
+    // caller (the message thread) never waits for it.
+    void reapWhenItEnds (pid_t program)
+    {
+        try
+        {
+            std::thread ([program]
+            {
+                int status = 0;
+
+                while (::waitpid (program, &status, 0) < 0 && errno == EINTR) {}
+            }).detach();
+        }
+        catch (const std::system_error&) {}
+    }
+}
 
 namespace FolderOpener
 {
@@ -33,8 +67,6 @@ namespace FolderOpener
         if (arguments.isEmpty())
             return false;
 
-        // Everything the children use is prepared before fork: between fork and exec only
-        // async-signal-safe calls are made.
         std::vector<std::string> storage;
 
         for (const auto& argument : arguments)
@@ -47,30 +79,24 @@ namespace FolderOpener
 
         argv.push_back (nullptr);
 
-        // The intermediate child starts the program and exits at once; we reap it here, and
-        // the program, now without a parent, is reaped by the system.
-        const auto child = ::fork();
+        posix_spawnattr_t attributes;
 
-        if (child < 0)
+        if (::posix_spawnattr_init (&attributes) != 0)
             return false;
 
-        if (child == 0)
-        {
-            const auto program = ::fork();
+        sigset_t noSignals;
+        ::sigemptyset (&noSignals);
+        ::posix_spawnattr_setsigmask (&attributes, &noSignals);
+        ::posix_spawnattr_setflags (&attributes, spawnFlags);
 
-            if (program == 0)
-            {
-                ::execvp (argv[0], argv.data());
-                ::_exit (127);
-            }
+        pid_t program = 0;
+        const auto result = ::posix_spawnp (&program, argv[0], nullptr, &attributes, argv.data(), environ);
+        ::posix_spawnattr_destroy (&attributes);
 
-            ::_exit (program < 0 ? 1 : 0);
-        }
+        if (result != 0)
+            return false;
 
-        int status = 0;
-
-        while (::waitpid (child, &status, 0) < 0 && errno == EINTR) {}
-
-        return WIFEXITED (status) && WEXITSTATUS (status) == 0;
+        reapWhenItEnds (program);
+        return true;
     }
 }

@@ -21,6 +21,7 @@ namespace FolderOpener
     // The launcher that open() uses: spawnDetached unless a test replaced it.
     Launcher& launcher();
 
-    // Runs the program without a shell, detached so that no zombie process is left behind.
+    // Runs the program from its argument list, without a shell and without waiting for it;
+    // a thread of its own reaps it when it ends, so no zombie process is left behind.
     bool spawnDetached (const juce::StringArray& arguments);
 }

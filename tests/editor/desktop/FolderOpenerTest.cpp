@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -26,6 +27,37 @@ namespace
         FolderOpener::Launcher saved;
         juce::StringArray calls;
     };
+
+    // True once this process has no child left, running or zombie, within the time given.
+    // Looks without reaping, so a child nobody reaps stays visible.
+    bool noChildLeftWithin (int milliseconds)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+        for (;;)
+        {
+            siginfo_t info {};
+            errno = 0;
+
+            if (::waitid (P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) < 0 && errno == ECHILD)
+                return true;
+
+            if (juce::Time::getMillisecondCounter() >= end)
+                return false;
+
+            juce::Thread::sleep (5);
+        }
+    }
+
+    juce::File waitForFile (const juce::File& file)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 5000;
+
+        while (! (file.existsAsFile() && file.getSize() > 0) && juce::Time::getMillisecondCounter() < end)
+            juce::Thread::sleep (5);
+
+        return file;
+    }
 }
 
 TEST (FolderOpener, OpensOnlyAnExistingDirectoryAsOneArgument)
@@ -82,9 +114,42 @@ TEST (FolderOpener, SpawnPassesArgumentsVerbatimWithoutAShell)
     EXPECT_TRUE (target.existsAsFile());
     EXPECT_EQ (base.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 
-    // Nothing is left for this process to reap: the program is not our child.
-    errno = 0;
-    EXPECT_EQ (::waitpid (-1, nullptr, WNOHANG), -1);
-    EXPECT_EQ (errno, ECHILD);
+    // The program is reaped when it ends without this process waiting for it.
+    EXPECT_TRUE (noChildLeftWithin (5000));
     base.deleteRecursively();
+}
+
+TEST (FolderOpener, SpawnedProgramRunsOutsideOurProcessGroup)
+{
+    // A Ctrl+C at our terminal goes to our process group; the file manager must not get it.
+    const auto base = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("group", {});
+    ASSERT_TRUE (base.createDirectory());
+    const auto report = base.getChildFile ("group");
+
+    ASSERT_TRUE (FolderOpener::spawnDetached ({ "sh", "-c", "cut -d' ' -f5 /proc/$$/stat > \"$0\"", report.getFullPathName() }));
+
+    const auto group = waitForFile (report).loadFileAsString().trim();
+    EXPECT_TRUE (group.containsOnly ("0123456789") && group.isNotEmpty()) << group;
+    EXPECT_NE (group.getIntValue(), (int) ::getpgrp());
+    EXPECT_TRUE (noChildLeftWithin (5000));
+    base.deleteRecursively();
+}
+
+TEST (FolderOpener, SpawnReportsWhatCannotStart)
+{
+    const struct
+    {
+        const char* what;
+        juce::StringArray arguments;
+    } cases[] {
+        { "no program", {} },
+        { "missing program", { "topaz-no-such-program", "/" } },
+        { "directory as program", { juce::File::getSpecialLocation (juce::File::tempDirectory).getFullPathName() } },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_FALSE (FolderOpener::spawnDetached (c.arguments)) << c.what;
+        EXPECT_TRUE (noChildLeftWithin (1000)) << c.what;
+    }
 }
