@@ -6,7 +6,7 @@
 #include "editor/SettingsFiles.h"
 #include "editor/VersionLabel.h"
 #include "editor/look/Palette.h"
-#include "engine/TopazWrenProcessor.h"
+#include "engine/processor/TopazWrenProcessor.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // Paint cost of the editor: the whole panel into an image, and one scope frame (the
 // repaint of the scope's bounds that its 16 ms timer causes).
 #include "editor/panel/TopazPanel.h"
-#include "engine/TopazWrenProcessor.h"
+#include "engine/processor/TopazWrenProcessor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Realtime factors of the processor at 48 kHz in 128-sample blocks, one thread.
 // "realtime" is seconds of audio rendered per second of CPU; "voice_ns" is the CPU time
 // per sample divided by the sounding voices.
-#include "engine/TopazWrenProcessor.h"
+#include "engine/processor/TopazWrenProcessor.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>

@@ -2,7 +2,7 @@
 // paint of the areas the tick repaints (ScopeFrame) or of the whole screen inside the bezel
 // (ScopeFrameWholeScreen), with the background already cached. Argument: scale x 100.
 #include "editor/panel/ScopeDisplay.h"
-#include "engine/TopazWrenProcessor.h"
+#include "engine/processor/TopazWrenProcessor.h"
 #include "tests/support/RepaintRecorder.h"
 
 #include <benchmark/benchmark.h>

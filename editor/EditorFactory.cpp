@@ -1,7 +1,7 @@
 #include "editor/EditorFactory.h"
 
 #include "editor/TopazWrenEditor.h"
-#include "engine/TopazWrenProcessor.h"
+#include "engine/processor/TopazWrenProcessor.h"
 
 juce::AudioProcessorEditor* createTopazEditor (TopazWrenProcessor& processor)
 {

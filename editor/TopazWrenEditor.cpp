@@ -3,7 +3,7 @@
 #include "editor/AppPrefs.h"
 #include "editor/WindowScale.h"
 #include "editor/look/Palette.h"
-#include "engine/TopazWrenProcessor.h"
+#include "engine/processor/TopazWrenProcessor.h"
 
 namespace
 {

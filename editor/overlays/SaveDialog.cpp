@@ -5,7 +5,7 @@
 #include "editor/look/TopazFonts.h"
 #include "editor/overlays/MessageDialog.h"
 #include "editor/overlays/TextFieldStyle.h"
-#include "engine/TopazWrenProcessor.h"
+#include "engine/processor/TopazWrenProcessor.h"
 #include "presets/FactoryPresets.h"
 #include "presets/PresetFile.h"
 #include "presets/UserDataFolder.h"

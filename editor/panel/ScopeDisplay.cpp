@@ -3,7 +3,7 @@
 #include "editor/look/Painters.h"
 #include "editor/look/Palette.h"
 #include "editor/look/TopazFonts.h"
-#include "engine/TopazWrenProcessor.h"
+#include "engine/processor/TopazWrenProcessor.h"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 #include "editor/panel/KeyModeSwitch.h"
 #include "editor/panel/MenuShield.h"
 #include "editor/panel/MenuStrip.h"
-#include "editor/panel/PanelBackdrop.h"
+#include "editor/panel/Backdrop.h"
 #include "editor/panel/PresetBox.h"
 #include "editor/panel/ScopeDisplay.h"
 #include "editor/panel/TopazKeyboard.h"

@@ -5,7 +5,7 @@
 #include "editor/controls/GemSelector.h"
 #include "editor/controls/GemToggle.h"
 #include "editor/look/Palette.h"
-#include "engine/TopazWrenProcessor.h"
+#include "engine/processor/TopazWrenProcessor.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 #include "editor/panel/TopazPanel.h"
 
-#include "editor/overlays/FolderOpener.h"
+#include "editor/desktop/FolderOpener.h"
 #include "editor/panel/CurrentPresetFile.h"
 #include "editor/panel/PanelPopupMenu.h"
-#include "engine/TopazWrenProcessor.h"
+#include "engine/processor/TopazWrenProcessor.h"
 #include "presets/FactoryPresets.h"
 #include "presets/UserDataFolder.h"
 

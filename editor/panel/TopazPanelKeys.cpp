@@ -1,6 +1,6 @@
 #include "editor/panel/TopazPanel.h"
 
-#include "engine/TopazWrenProcessor.h"
+#include "engine/processor/TopazWrenProcessor.h"
 
 namespace
 {

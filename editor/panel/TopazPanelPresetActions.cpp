@@ -2,7 +2,7 @@
 
 #include "editor/overlays/SaveDialog.h"
 #include "editor/panel/CurrentPresetFile.h"
-#include "engine/TopazWrenProcessor.h"
+#include "engine/processor/TopazWrenProcessor.h"
 #include "presets/FactoryPresets.h"
 
 namespace

@@ -2,7 +2,7 @@
 
 #include "editor/overlays/MessageDialog.h"
 #include "editor/panel/CurrentPresetFile.h"
-#include "engine/TopazWrenProcessor.h"
+#include "engine/processor/TopazWrenProcessor.h"
 #include "presets/PresetFile.h"
 #include "presets/UserDataFolder.h"
 

@@ -1,7 +1,7 @@
 #include "editor/panel/TopazPanel.h"
 
 #include "editor/panel/RecordingFiles.h"
-#include "engine/TopazWrenProcessor.h"
+#include "engine/processor/TopazWrenProcessor.h"
 #include "presets/UserDataFolder.h"
 
 void TopazPanel::toggleRecording()

@@ -1,7 +1,7 @@
 #include "editor/panel/TopazPanel.h"
 
 #include "editor/panel/RecordingTimeText.h"
-#include "engine/TopazWrenProcessor.h"
+#include "engine/processor/TopazWrenProcessor.h"
 
 void TopazPanel::timerCallback()
 {

@@ -7,7 +7,7 @@
 #include "editor/settings/DawAudioSettingsHint.h"
 #include "editor/settings/SettingsTexts.h"
 #include "editor/settings/TextBlock.h"
-#include "engine/TopazWrenProcessor.h"
+#include "engine/processor/TopazWrenProcessor.h"
 
 namespace
 {

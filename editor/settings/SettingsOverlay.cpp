@@ -5,7 +5,7 @@
 #include "editor/overlays/TextFieldStyle.h"
 #include "editor/settings/SettingsTexts.h"
 #include "editor/settings/UserFolderButtons.h"
-#include "engine/TopazWrenProcessor.h"
+#include "engine/processor/TopazWrenProcessor.h"
 #include "presets/FactoryPresets.h"
 #include "presets/UserDataFolder.h"
 

@@ -6,7 +6,7 @@
 #include "editor/look/TopazFonts.h"
 #include "editor/settings/SettingsTexts.h"
 #include "editor/settings/TextBlock.h"
-#include "engine/TopazWrenProcessor.h"
+#include "engine/processor/TopazWrenProcessor.h"
 #include "presets/FactoryPresets.h"
 
 namespace

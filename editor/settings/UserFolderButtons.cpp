@@ -1,6 +1,6 @@
 #include "editor/settings/UserFolderButtons.h"
 
-#include "editor/overlays/FolderOpener.h"
+#include "editor/desktop/FolderOpener.h"
 #include "presets/UserDataFolder.h"
 
 bool openUserDataFolder (const juce::String& subFolder)

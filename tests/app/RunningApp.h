@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/TopazStandaloneApp.h"
-#include "engine/TopazWrenProcessor.h"
+#include "engine/processor/TopazWrenProcessor.h"
 #include "support/FakeAudioDevices.h"
 #include "support/MessageThreadSupport.h"
 

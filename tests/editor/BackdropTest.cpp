@@ -1,5 +1,5 @@
 #include "editor/look/TopazFonts.h"
-#include "editor/panel/PanelBackdrop.h"
+#include "editor/panel/Backdrop.h"
 #include "support/EditorHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "editor/panel/ScopeDisplay.h"
-#include "engine/TopazWrenProcessor.h"
+#include "engine/processor/TopazWrenProcessor.h"
 #include "support/EditorHarness.h"
 #include "support/RepaintRecorder.h"
 

@@ -1,4 +1,4 @@
-#include "engine/ParameterLayout.h"
+#include "engine/processor/ParameterLayout.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/ValueText.h"
+#include "engine/processor/ValueText.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "PresetTestSupport.h"
 
-#include "engine/ParameterLayout.h"
+#include "engine/processor/ParameterLayout.h"
 
 #include <regex>
 

@@ -1,5 +1,5 @@
-#include "engine/ControllerMap.h"
-#include "engine/ParameterLayout.h"
+#include "engine/processor/ControllerMap.h"
+#include "engine/processor/ParameterLayout.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "engine/MidiValidation.h"
-#include "engine/OutputGuard.h"
-#include "engine/ParameterLayout.h"
+#include "engine/processor/MidiValidation.h"
+#include "engine/synth/OutputGuard.h"
+#include "engine/processor/ParameterLayout.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>

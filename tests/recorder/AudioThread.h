@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/TopazWrenProcessor.h"
+#include "engine/processor/TopazWrenProcessor.h"
 
 #include <atomic>
 #include <chrono>

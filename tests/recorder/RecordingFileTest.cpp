@@ -1,4 +1,4 @@
-#include "engine/RecordingFile.h"
+#include "engine/recorder/RecordingFile.h"
 
 #include <gtest/gtest.h>
 

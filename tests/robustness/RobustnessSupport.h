@@ -1,8 +1,8 @@
 #pragma once
 
 #include "support/MessageThreadSupport.h"
-#include "engine/ParameterLayout.h"
-#include "engine/TopazWrenProcessor.h"
+#include "engine/processor/ParameterLayout.h"
+#include "engine/processor/TopazWrenProcessor.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>

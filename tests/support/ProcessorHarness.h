@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/TopazWrenProcessor.h"
+#include "engine/processor/TopazWrenProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,4 +1,4 @@
-#include "editor/overlays/FolderOpener.h"
+#include "editor/desktop/FolderOpener.h"
 #include "editor/overlays/MessageDialog.h"
 #include "presets/FactoryPresets.h"
 #include "support/PanelFixture.h"

@@ -1,7 +1,7 @@
 #include "editor/look/TopazLookAndFeel.h"
-#include "editor/overlays/FolderOpener.h"
+#include "editor/desktop/FolderOpener.h"
 #include "editor/settings/SettingsOverlay.h"
-#include "engine/TopazWrenProcessor.h"
+#include "engine/processor/TopazWrenProcessor.h"
 #include "presets/UserDataFolder.h"
 #include "SettingsRig.h"
 
