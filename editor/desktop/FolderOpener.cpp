@@ -7,36 +7,62 @@
 #include <unistd.h>
 
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 extern char** environ;
 
 namespace
 {
-    // The program starts with no signals blocked, in a session of its own (a process group
-    // where sessions cannot be set): a Ctrl+C or hang-up from our terminal does not reach it.
-   #ifdef POSIX_SPAWN_SETSID
-    constexpr short spawnFlags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID;
-   #else
-    constexpr short spawnFlags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP;
-   #endif
+    // setsid --fork starts the program in a session of its own and exits at once, so the
+    // program is never our child: the file manager outlives us or this plug-in's code
+    // without a zombie or a thread left waiting for it, and our terminal's Ctrl+C misses it.
+    const char* const sessionStarter = "setsid";
 
-    // Waits for the program on a thread of its own: it leaves no zombie behind, and the
-    // caller (the message thread) never waits for it.
-    void reapWhenItEnds (pid_t program)
+    // True when exec would find the program: a path to an executable file, or a name on PATH.
+    bool canRun (const juce::String& program)
     {
-        try
+        const auto isExecutableFile = [] (const juce::File& file)
         {
-            std::thread ([program]
-            {
-                int status = 0;
+            return file.existsAsFile() && ::access (file.getFullPathName().toRawUTF8(), X_OK) == 0;
+        };
 
-                while (::waitpid (program, &status, 0) < 0 && errno == EINTR) {}
-            }).detach();
-        }
-        catch (const std::system_error&) {}
+        if (program.containsChar ('/'))
+            return isExecutableFile (juce::File::getCurrentWorkingDirectory().getChildFile (program));
+
+        for (const auto& folder : juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("PATH", {}), ":", {}))
+            if (folder.isNotEmpty() && isExecutableFile (juce::File::getCurrentWorkingDirectory().getChildFile (folder).getChildFile (program)))
+                return true;
+
+        return false;
+    }
+
+    // Starts setsid and reaps it; it ends as soon as it has forked the program.
+    bool spawnInOwnSession (std::vector<char*>& argv)
+    {
+        posix_spawnattr_t attributes;
+
+        if (::posix_spawnattr_init (&attributes) != 0)
+            return false;
+
+        sigset_t noSignals;
+        ::sigemptyset (&noSignals);
+        ::posix_spawnattr_setsigmask (&attributes, &noSignals);
+        ::posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETSIGMASK);
+
+        pid_t starter = 0;
+        const auto result = ::posix_spawnp (&starter, argv[0], nullptr, &attributes, argv.data(), environ);
+        ::posix_spawnattr_destroy (&attributes);
+
+        if (result != 0)
+            return false;
+
+        int status = 0;
+
+        while (::waitpid (starter, &status, 0) < 0)
+            if (errno != EINTR)
+                return false;
+
+        return WIFEXITED (status) && WEXITSTATUS (status) == 0;
     }
 }
 
@@ -64,10 +90,10 @@ namespace FolderOpener
 
     bool spawnDetached (const juce::StringArray& arguments)
     {
-        if (arguments.isEmpty())
+        if (arguments.isEmpty() || ! canRun (arguments[0]))
             return false;
 
-        std::vector<std::string> storage;
+        std::vector<std::string> storage { sessionStarter, "--fork" };
 
         for (const auto& argument : arguments)
             storage.emplace_back (argument.toStdString());
@@ -78,25 +104,6 @@ namespace FolderOpener
             argv.push_back (argument.data());
 
         argv.push_back (nullptr);
-
-        posix_spawnattr_t attributes;
-
-        if (::posix_spawnattr_init (&attributes) != 0)
-            return false;
-
-        sigset_t noSignals;
-        ::sigemptyset (&noSignals);
-        ::posix_spawnattr_setsigmask (&attributes, &noSignals);
-        ::posix_spawnattr_setflags (&attributes, spawnFlags);
-
-        pid_t program = 0;
-        const auto result = ::posix_spawnp (&program, argv[0], nullptr, &attributes, argv.data(), environ);
-        ::posix_spawnattr_destroy (&attributes);
-
-        if (result != 0)
-            return false;
-
-        reapWhenItEnds (program);
-        return true;
+        return spawnInOwnSession (argv);
     }
 }

@@ -21,7 +21,8 @@ namespace FolderOpener
     // The launcher that open() uses: spawnDetached unless a test replaced it.
     Launcher& launcher();
 
-    // Runs the program from its argument list, without a shell and without waiting for it;
-    // a thread of its own reaps it when it ends, so no zombie process is left behind.
+    // Runs the program from its argument list, without a shell and without waiting for it,
+    // in a session of its own that is not our child, so no zombie process is left behind.
+    // False when the program cannot be found or run.
     bool spawnDetached (const juce::StringArray& arguments);
 }
