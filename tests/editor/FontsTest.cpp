@@ -141,8 +141,9 @@ TEST_F (FontsTest, TextJuceLaysOutItselfIsOnTheEmbeddedTypefaces)
 }
 
 // A tooltip as a user meets it in a host: the pointer rests on the save button of a plug-in's
-// panel until the tip shows. Its box fits JUCE's own tooltip layout of the same text.
-TEST (PanelTooltips, APlugInPanelsTooltipIsOnTheEmbeddedLabelTypeface)
+// panel until the tip shows. Its box fits JUCE's own tooltip layout of the same text. (The
+// suite runs alone: JUCE shows tips only while the process holds the display's input focus.)
+TEST (PanelTooltipFocus, APlugInPanelsTooltipIsOnTheEmbeddedLabelTypeface)
 {
     PanelFixture fixture;
     auto& panel = *fixture.panel;
