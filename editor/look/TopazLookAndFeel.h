@@ -7,8 +7,8 @@
 // the middle, default false).
 //
 // The default sans-serif typeface set here reaches JUCE's default fonts only while this
-// look-and-feel is the process default (the standalone); in the plug-in, tooltips and
-// other default-font text keep a system font.
+// look-and-feel is the process default (the standalone), so the text JUCE lays out with
+// fonts of its own making (tooltips, popup menu headers) is drawn here on the embedded ones.
 class TopazLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
@@ -21,6 +21,8 @@ public:
                            bool shouldDrawButtonAsDown) override;
 
     juce::Font getPopupMenuFont() override;
+    void drawPopupMenuSectionHeader (juce::Graphics&, const juce::Rectangle<int>& area,
+                                     const juce::String& sectionName) override;
 
     void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY,
                        int buttonW, int buttonH, juce::ComboBox&) override;
@@ -32,6 +34,10 @@ public:
                            juce::Slider&) override;
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPosProportional,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
+
+    juce::Rectangle<int> getTooltipBounds (const juce::String& tipText, juce::Point<int> screenPos,
+                                           juce::Rectangle<int> parentArea) override;
+    void drawTooltip (juce::Graphics&, const juce::String& text, int width, int height) override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TopazLookAndFeel)
 };

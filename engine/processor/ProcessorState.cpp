@@ -75,7 +75,17 @@ namespace
 }
 
 int TopazWrenProcessor::getNumPrograms() { return getNumFactoryPresets(); }
-int TopazWrenProcessor::getCurrentProgram() { return juce::jmax (0, currentProgram.load()); }
+// A program still on its way to the message thread counts as current: a host that compares
+// its next pick with this would otherwise drop a pick of the program being left.
+int TopazWrenProcessor::getCurrentProgram()
+{
+    const auto pending = pendingProgram.load();
+
+    if ((unsigned) pending < (unsigned) getNumPrograms())
+        return pending;
+
+    return juce::jmax (0, currentProgram.load());
+}
 
 const juce::String TopazWrenProcessor::getProgramName (int index)
 {
@@ -92,13 +102,20 @@ void TopazWrenProcessor::setCurrentProgram (int index)
 
     const auto sinceStateLoad = juce::Time::getMillisecondCounter() - lastStateLoadTime.load();
 
+    // The restored sound already is this program; a pick still on its way is withdrawn.
     if (index == currentProgram.load() && sinceStateLoad < programGuardMs)
+    {
+        pendingProgram.store (-1);
         return;
+    }
 
     auto* mm = juce::MessageManager::getInstanceWithoutCreating();
 
     if (mm != nullptr && mm->isThisTheMessageThread())
     {
+        // A pick from another thread still waiting is older than this one.
+        pendingProgram.store (-1);
+
         if (index < getNumPrograms())
             loadProgram (index);
 

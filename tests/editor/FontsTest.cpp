@@ -1,9 +1,11 @@
 #include "editor/look/TopazFonts.h"
 #include "editor/look/TopazLookAndFeel.h"
+#include "support/PanelFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace
 {
@@ -11,6 +13,56 @@ struct FontCase
 {
     const char* name;
     std::function<juce::Font (TopazLookAndFeel&)> make;
+    int typeface;
+    float height;
+};
+
+// Renders into an image and keeps the font of every glyph drawn, as the painting resolved it.
+class GlyphFontRecorder : public juce::LowLevelGraphicsSoftwareRenderer
+{
+public:
+    explicit GlyphFontRecorder (const juce::Image& target) : juce::LowLevelGraphicsSoftwareRenderer (target) {}
+
+    void drawGlyph (int glyphNumber, const juce::AffineTransform& transform) override
+    {
+        fonts.push_back (getFont());
+        juce::LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, transform);
+    }
+
+    std::vector<juce::Font> fonts;
+};
+
+// Paints through a recorder and checks that glyphs were drawn, all on the typeface at the height.
+::testing::AssertionResult drawsOn (const std::function<void (juce::Graphics&)>& paint, int typeface, float height)
+{
+    juce::Image image (juce::Image::ARGB, 400, 80, true);
+    GlyphFontRecorder recorder (image);
+
+    {
+        juce::Graphics g (recorder);
+        paint (g);
+    }
+
+    if (recorder.fonts.empty())
+        return ::testing::AssertionFailure() << "no glyphs drawn";
+
+    for (const auto& font : recorder.fonts)
+    {
+        if (font.getTypefacePtr().get() != getEmbeddedTypeface (typeface).get())
+            return ::testing::AssertionFailure() << "a glyph on " << font.getTypefacePtr()->getName() << " "
+                                                 << font.getTypefacePtr()->getStyle();
+
+        if (std::abs (font.getHeight() - height) > 1.0e-4f)
+            return ::testing::AssertionFailure() << "a glyph " << font.getHeight() << " high";
+    }
+
+    return ::testing::AssertionSuccess();
+}
+
+struct DrawnTextCase
+{
+    const char* name;
+    std::function<void (TopazLookAndFeel&, juce::Graphics&)> draw;
     int typeface;
     float height;
 };
@@ -64,4 +116,58 @@ TEST_F (FontsTest, TypefacesAreSharedAndComeFromTheEmbeddedFiles)
 TEST_F (FontsTest, DefaultSansSerifFontsUseTheLabelTypeface)
 {
     EXPECT_EQ (lookAndFeel.getTypefaceForFont (juce::Font (12.0f)).get(), getEmbeddedTypeface (2).get());
+}
+
+// Text JUCE draws with fonts of its own making. None of the look-and-feels here is the
+// process default, as in the plug-in, where only the embedded typefaces may show.
+TEST_F (FontsTest, TextJuceLaysOutItselfIsOnTheEmbeddedTypefaces)
+{
+    const DrawnTextCase cases[] {
+        { "tooltip", [] (TopazLookAndFeel& lf, juce::Graphics& g) { lf.drawTooltip (g, "Save preset", 120, 24); }, 2, 13.0f },
+        { "tooltip over two lines",
+          [] (TopazLookAndFeel& lf, juce::Graphics& g)
+          { lf.drawTooltip (g, juce::String::repeatedString ("Randomize: roll a new sound ", 8), 400, 80); },
+          2, 13.0f },
+        { "popup menu section header",
+          [] (TopazLookAndFeel& lf, juce::Graphics& g) { lf.drawPopupMenuSectionHeader (g, { 0, 0, 200, 30 }, "FACTORY"); },
+          1, 16.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_TRUE (drawsOn ([&] (juce::Graphics& g) { c.draw (lookAndFeel, g); }, c.typeface, c.height));
+    }
+}
+
+// A tooltip as a user meets it in a host: the pointer rests on the save button of a plug-in's
+// panel until the tip shows. Its box fits JUCE's own tooltip layout of the same text. (The
+// suite runs alone: JUCE shows tips only while the process holds the display's input focus.)
+TEST (PanelTooltipFocus, APlugInPanelsTooltipIsOnTheEmbeddedLabelTypeface)
+{
+    PanelFixture fixture;
+    auto& panel = *fixture.panel;
+    ASSERT_EQ (dynamic_cast<TopazLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr)
+        << "the process default look must be JUCE's own, as in a host";
+
+    // JUCE shows tips only while the process has the keyboard focus, and not where the
+    // pointer was last pressed (an earlier test may have clicked the button's centre).
+    ASSERT_TRUE (TestSupport::pumpUntil ([&]
+    {
+        panel.getPeer()->grabFocus();
+        return juce::Process::isForegroundProcess();
+    }, 2000));
+    fixture.harness.move (panel.saveButton, panel.saveButton.getLocalBounds().getCentre().toFloat() + juce::Point<float> (-3.0f, 2.0f));
+    ASSERT_TRUE (TestSupport::pumpUntil ([&] { return panel.tooltipWindow.isVisible(); }, 5000)) << "no tooltip";
+    ASSERT_EQ (panel.tooltipWindow.getTipFor (panel.saveButton), "Save preset");
+
+    juce::AttributedString text;
+    text.setJustification (juce::Justification::centred);
+    text.append ("Save preset", makeLabelFont (13.0f));
+    juce::TextLayout layout;
+    layout.createLayoutWithBalancedLineLengths (text, 400.0f);
+    EXPECT_EQ (panel.tooltipWindow.getWidth(), (int) (layout.getWidth() + 14.0f));
+    EXPECT_EQ (panel.tooltipWindow.getHeight(), (int) (layout.getHeight() + 6.0f));
+
+    EXPECT_TRUE (drawsOn ([&] (juce::Graphics& g) { panel.tooltipWindow.paintEntireComponent (g, false); }, 2, 13.0f));
 }

@@ -148,6 +148,49 @@ TEST (ConformanceProgramThreading, EveryProgramFromTheMessageThreadAndAnother)
     plugin->releaseResources();
 }
 
+// A host picks one program and right away another (often the one it had), faster than the
+// plug-in's message thread takes the first. JUCE's wrapper passes a pick on only when it
+// differs from the program the plug-in reports, so the plug-in must report the pick still on
+// its way: the host's last pick is the sound that plays and the program the plug-in names.
+TEST (ConformanceProgramThreading, TheLastOfTwoQuickProgramChangesHolds)
+{
+    auto plugin = load (48000.0, 256);
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, 256);
+
+    NotePlayer player (73);
+    OutputCheck check;
+
+    struct Case { int from, first, last; };
+    const Case cases[] = { { 3, 9, 3 }, { 17, 30, 17 }, { 55, 0, 55 }, { 44, 5, 12 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("from " + std::to_string (c.from) + " to " + std::to_string (c.first) + " then "
+                      + std::to_string (c.last));
+        plugin->setCurrentProgram (c.last);
+        const auto soundOfLast = settle (*plugin, player, check, c.last);
+        plugin->setCurrentProgram (c.from);
+        settle (*plugin, player, check, c.from);
+
+        plugin->setCurrentProgram (c.first);
+        plugin->setCurrentProgram (c.last);
+
+        // Long enough for a program change that did go through to reach every side.
+        pumpUntil ([&] { render (*plugin, 2, 256, 1, player, check); return false; }, 300);
+        const auto values = settle (*plugin, player, check, c.last);
+
+        EXPECT_TRUE (valuesNear (values, soundOfLast)) << "the sound is not program " << c.last;
+        EXPECT_EQ (plugin->getCurrentProgram(), c.last);
+        const auto state = pluginStateOf (getState (*plugin));
+        ASSERT_NE (state, nullptr);
+        EXPECT_EQ (state->getIntAttribute ("program", -1), c.last);
+    }
+
+    EXPECT_TRUE (check.clean()) << check.summary();
+    plugin->releaseResources();
+}
+
 namespace
 {
     struct SavedSound

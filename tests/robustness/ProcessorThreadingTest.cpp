@@ -195,7 +195,9 @@ TEST (ProgramThreading, ProgramsFromEveryThreadWhileRendering)
     // Once the queue is drained, a last request from another thread is the one that holds.
     const auto wanted = processor.getCurrentProgram() == numPrograms - 1 ? 0 : numPrograms - 1;
     std::thread ([&] { processor.setCurrentProgram (wanted); }).join();
-    EXPECT_TRUE (pumpUntil ([&] { return processor.getCurrentProgram() == wanted; }, 5000));
+    EXPECT_TRUE (pumpUntil ([&] { return processor.presets.getCurrentPreset().name == processor.getProgramName (wanted)
+                                         && processor.pendingProgram.load() < 0; }, 5000));
+    EXPECT_EQ (processor.getCurrentProgram(), wanted);
 
     const auto faults = parameterFaults (processor);
     EXPECT_TRUE (faults.empty()) << faults;

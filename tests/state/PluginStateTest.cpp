@@ -359,7 +359,8 @@ TEST (PluginState, ProgramChangesFromOtherThreadsArriveOnTheMessageThread)
     });
     host.join();
 
-    EXPECT_EQ (processor.getCurrentProgram(), 0) << "nothing loads off the message thread";
+    EXPECT_EQ (processor.presets.getCurrentPreset().name, "Topaz Init") << "nothing loads off the message thread";
+    EXPECT_EQ (processor.getCurrentProgram(), 11) << "the program on its way counts as current";
     EXPECT_TRUE (deliverAsyncUpdate (processor));
     EXPECT_EQ (processor.getCurrentProgram(), 11) << "only the last index arrives";
     EXPECT_EQ (processor.presets.getCurrentPreset().name, "Warm Ember Strings");
@@ -369,10 +370,59 @@ TEST (PluginState, ProgramChangesFromOtherThreadsArriveOnTheMessageThread)
     ProcessorHarness harness;
     harness.addEvent (juce::MidiMessage::programChange (1, 3));
     harness.render (128);
-    EXPECT_EQ (harness.processor->getCurrentProgram(), 0);
+    EXPECT_EQ (harness.processor->presets.getCurrentPreset().name, "Topaz Init");
+    EXPECT_EQ (harness.processor->getCurrentProgram(), 3);
     EXPECT_TRUE (deliverAsyncUpdate (*harness.processor));
     EXPECT_EQ (harness.processor->getCurrentProgram(), 3);
     EXPECT_EQ (harness.processor->presets.getCurrentPreset().name, "Facet Lead");
+}
+
+// Whichever thread makes it, the last pick is the program that loads and the one reported.
+TEST (PluginState, TheLastProgramPickHoldsWhicheverThreadMadeIt)
+{
+    {
+        SCOPED_TRACE ("another thread, then the message thread");
+        TopazWrenProcessor processor;
+        std::thread ([&] { processor.setCurrentProgram (10); }).join();
+        processor.setCurrentProgram (20);
+        EXPECT_EQ (processor.getCurrentProgram(), 20);
+
+        deliverAsyncUpdate (processor);
+        EXPECT_EQ (processor.getCurrentProgram(), 20);
+        EXPECT_EQ (processor.presets.getCurrentPreset().name, processor.getProgramName (20));
+        EXPECT_EQ (processor.presets.undoHistory.size(), 1u);
+    }
+
+    {
+        // Back to the program a state just restored, within the guard: the restored sound
+        // stays as it is and the pick still on its way is withdrawn.
+        SCOPED_TRACE ("back to the restored program");
+        TopazWrenProcessor processor;
+        loadState (processor, makeState ({ { "program", "5" }, { "presetName", "Mine" } }, { { "cutoff", "2345" } }));
+        std::thread host ([&]
+        {
+            processor.setCurrentProgram (6);
+            EXPECT_EQ (processor.getCurrentProgram(), 6);
+            processor.setCurrentProgram (5);
+        });
+        host.join();
+        EXPECT_EQ (processor.getCurrentProgram(), 5);
+
+        deliverAsyncUpdate (processor);
+        EXPECT_EQ (processor.getCurrentProgram(), 5);
+        EXPECT_EQ (processor.presets.getCurrentPreset().name, "Mine");
+        EXPECT_NEAR (plain (processor, "cutoff"), 2345.0f, 0.1f);
+        EXPECT_TRUE (processor.presets.undoHistory.empty());
+    }
+
+    {
+        SCOPED_TRACE ("a MIDI program change beyond the table");
+        ProcessorHarness harness;
+        harness.processor->loadFactoryProgram (4);
+        harness.addEvent (juce::MidiMessage::programChange (1, 100));
+        harness.render (128);
+        EXPECT_EQ (harness.processor->getCurrentProgram(), 4);
+    }
 }
 
 // A host's slider leaves an on/off parameter between its steps; a state that selects the
@@ -415,6 +465,7 @@ TEST (PluginState, ARestoreSupersedesChangesRequestedBeforeIt)
         TopazWrenProcessor processor;
         std::thread host ([&] { processor.setCurrentProgram (program); loadState (processor, block); });
         host.join();
+        EXPECT_EQ (processor.getCurrentProgram(), 0) << "the restored program, before the update too";
 
         deliverAsyncUpdate (processor);
         EXPECT_EQ (processor.getCurrentProgram(), 0);
