@@ -1,7 +1,7 @@
 #include "engine/TopazWrenProcessor.h"
 
 #include "engine/ParameterLayout.h"
-#include "engine/ProductVersion.h"
+#include "product/ProductIdentity.h"
 #include "engine/StateBlock.h"
 #include "presets/FactoryPresets.h"
 
@@ -163,7 +163,7 @@ void TopazWrenProcessor::getStateInformation (juce::MemoryBlock& destData)
     state.setProperty (presetFileId, info.file, nullptr);
     state.setProperty (presetFactoryId, (int) info.factoryIndex, nullptr);
     state.setProperty (presetModifiedId, presets.isModified(), nullptr);
-    state.setProperty (pluginVersionId, juce::String (productVersion), nullptr);
+    state.setProperty (pluginVersionId, juce::String (ProductIdentity::version), nullptr);
 
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);

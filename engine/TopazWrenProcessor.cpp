@@ -5,6 +5,7 @@
 #include "engine/MidiValidation.h"
 #include "engine/OutputGuard.h"
 #include "engine/ParameterLayout.h"
+#include "product/ProductIdentity.h"
 
 #include <cmath>
 
@@ -54,7 +55,7 @@ TopazWrenProcessor::~TopazWrenProcessor()
     recorderThread.stopThread (2000);
 }
 
-const juce::String TopazWrenProcessor::getName() const { return "Topaz Wren Vesper"; }
+const juce::String TopazWrenProcessor::getName() const { return ProductIdentity::name; }
 double TopazWrenProcessor::getTailLengthSeconds() const { return 4.0; }
 bool TopazWrenProcessor::acceptsMidi() const { return true; }
 bool TopazWrenProcessor::producesMidi() const { return false; }
