@@ -84,11 +84,6 @@ namespace
         shard.colour = shardColour (random.nextFloat());
         return shard;
     }
-
-    juce::ColourGradient verticalGradient (juce::Colour top, float topY, juce::Colour bottom, float bottomY, float x)
-    {
-        return { top, x, topY, bottom, x, bottomY, false };
-    }
 }
 
 ScopeDisplay::ScopeDisplay (TopazWrenProcessor& processorToShow)
@@ -364,7 +359,7 @@ void ScopeDisplay::paintHeader (juce::Graphics& g, float screenWidth)
     if (millisecondsSinceMessage() < messageDrawnMs && messageTitle.isNotEmpty())
     {
         drawShadowedText (g, messageTitle.toUpperCase(), header, makeDisplayFont (12.5f),
-                          juce::Colour (0xffffd98a), juce::Justification::centredLeft);
+                          lightGold, juce::Justification::centredLeft);
         drawShadowedText (g, messageText, header, makeDisplayFont (15.0f),
                           juce::Colour (0xffffb3c2), juce::Justification::centredRight);
         return;
@@ -497,12 +492,12 @@ void ScopeDisplay::renderBackground (juce::Graphics& g)
     g.setGradientFill (makeGoldGradient (30.0f, -2.0f, screenWidth + 30.0f, screenHeight + 58.0f));
     g.fillRoundedRectangle (27.0f, 25.0f, screenWidth + 6.0f, screenHeight + 6.0f, 10.0f);
 
-    g.setGradientFill (verticalGradient (juce::Colour (0xff1a060b), 28.0f, juce::Colour (0xff040102),
-                                         screenHeight + 28.0f, 30.0f));
+    g.setGradientFill (makeVerticalGradient (juce::Colour (0xff1a060b), 28.0f, juce::Colour (0xff040102),
+                                             screenHeight + 28.0f, 30.0f));
     g.fillRoundedRectangle (30.0f, 28.0f, screenWidth, screenHeight, 8.0f);
 
-    g.setGradientFill (verticalGradient (juce::Colours::black.withAlpha ((juce::uint8) 0xcc), 28.0f,
-                                         juce::Colours::transparentBlack, 42.0f, 30.0f));
+    g.setGradientFill (makeVerticalGradient (juce::Colours::black.withAlpha ((juce::uint8) 0xcc), 28.0f,
+                                             juce::Colours::transparentBlack, 42.0f, 30.0f));
     g.fillRoundedRectangle (30.0f, 28.0f, screenWidth, 14.0f, 8.0f);
 
     g.setColour (Palette::gold.withAlpha ((juce::uint8) 0x17));
