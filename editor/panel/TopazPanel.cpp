@@ -192,10 +192,7 @@ void TopazPanel::updatePresetName()
 
     lastShownName = text;
     presetBox.setText (text, juce::dontSendNotification);
-    scope.presetName = presets.getCurrentPreset().name;
-
-    // Without audio the scope would not repaint by itself: refresh its header line.
-    scope.repaint (40, 34, juce::jmax (0, scope.getWidth() - 80), 22);
+    scope.setPresetName (presets.getCurrentPreset().name);
 }
 
 bool TopazPanel::isStandalone() const
