@@ -7,17 +7,17 @@
 #include "editor/VersionLabel.h"
 #include "editor/look/Palette.h"
 #include "engine/processor/TopazWrenProcessor.h"
+#include "product/ProductIdentity.h"
 
 namespace
 {
-    const char* const applicationName = "Topaz Wren Vesper";
-    const char* const applicationVersion = "1.1.2";
+    const char* const applicationName = ProductIdentity::name;
     constexpr int settingsSaveDelayMilliseconds = 3000;
     constexpr int quitRetryMilliseconds = 100;
 
     juce::String makeWindowTitle()
     {
-        return "Topaz Wren  -  Corvid Lane  (" + makeVersionLabel() + ")";
+        return juce::String ("Topaz Wren  -  ") + ProductIdentity::company + "  (" + makeVersionLabel() + ")";
     }
 
     juce::AudioDeviceManager::AudioDeviceSetup makePreferredSetup()
@@ -62,7 +62,7 @@ TopazStandaloneApp::~TopazStandaloneApp()
 }
 
 const juce::String TopazStandaloneApp::getApplicationName() { return applicationName; }
-const juce::String TopazStandaloneApp::getApplicationVersion() { return applicationVersion; }
+const juce::String TopazStandaloneApp::getApplicationVersion() { return ProductIdentity::version; }
 bool TopazStandaloneApp::moreThanOneInstanceAllowed() { return true; }
 void TopazStandaloneApp::anotherInstanceStarted (const juce::String&) {}
 

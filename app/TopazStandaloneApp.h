@@ -13,8 +13,6 @@
 class TopazStandaloneApp : public juce::JUCEApplication
 {
 public:
-    static const juce::String settingsFileName;
-
     TopazStandaloneApp();
     ~TopazStandaloneApp() override;
 

@@ -3,11 +3,14 @@
 set(TOPAZ_MANUFACTURER_CODE "Crvl" CACHE STRING "Four-character manufacturer code")
 set(TOPAZ_PLUGIN_CODE "Tzwv" CACHE STRING "Four-character plug-in code")
 
+# The edition word, shown after the version and ending the product name.
+set(TOPAZ_EDITION "Vesper")
+
 juce_add_plugin(TopazWrenVesper
     VERSION ${PROJECT_VERSION}
     COMPANY_NAME "Corvid Lane"
     COMPANY_WEBSITE "https://corvidlane.example"
-    PRODUCT_NAME "Topaz Wren Vesper"
+    PRODUCT_NAME "Topaz Wren ${TOPAZ_EDITION}"
     PLUGIN_MANUFACTURER_CODE ${TOPAZ_MANUFACTURER_CODE}
     PLUGIN_CODE ${TOPAZ_PLUGIN_CODE}
     FORMATS VST3 Standalone
@@ -28,6 +31,8 @@ file(GLOB_RECURSE TOPAZ_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.
 
 target_sources(TopazWrenVesper PRIVATE ${TOPAZ_SOURCES})
 target_include_directories(TopazWrenVesper PUBLIC ${CMAKE_SOURCE_DIR})
+# product/ProductIdentity.h takes the edition from here, the rest from JUCE's plug-in definitions.
+target_compile_definitions(TopazWrenVesper PUBLIC TOPAZ_EDITION="${TOPAZ_EDITION}")
 
 target_link_libraries(TopazWrenVesper
     PRIVATE

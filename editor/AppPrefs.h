@@ -5,15 +5,15 @@
 #include <memory>
 
 // The editor's preferences file, one instance per process while anyone holds it. Values are
-// read and written through `properties`; each change is saved 800 ms after the last one,
-// and the last release saves at once.
+// read and written through `properties`, which is opened with the instance and never null;
+// each change is saved 800 ms after the last one, and the last release saves at once.
 class AppPrefs
 {
 public:
     // The live instance, or a new one that reads the file again. Never null.
     static std::shared_ptr<AppPrefs> get();
 
-    std::unique_ptr<juce::PropertiesFile> properties;
+    const std::unique_ptr<juce::PropertiesFile> properties;
 
 private:
     AppPrefs();

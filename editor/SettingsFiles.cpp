@@ -1,8 +1,10 @@
 #include "editor/SettingsFiles.h"
 
+#include "product/ProductIdentity.h"
+
 namespace
 {
-    const char* const makerFolder = "Corvid Lane";
+    const char* const makerFolder = ProductIdentity::company;
     const char* const settingsSuffix = ".settings";
 }
 

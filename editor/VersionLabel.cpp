@@ -1,13 +1,8 @@
 #include "editor/VersionLabel.h"
 
-#include "engine/ProductVersion.h"
-
-namespace
-{
-    const char* const editionWord = "Vesper";
-}
+#include "product/ProductIdentity.h"
 
 juce::String makeVersionLabel()
 {
-    return "v" + juce::String (productVersion) + " " + editionWord;
+    return "v" + juce::String (ProductIdentity::version) + " " + ProductIdentity::edition;
 }

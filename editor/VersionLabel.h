@@ -2,5 +2,5 @@
 
 #include <juce_core/juce_core.h>
 
-// "v" + version + " " + edition word, e.g. "v1.1.2 Vesper".
+// "v" + the version + " " + the edition word.
 juce::String makeVersionLabel();

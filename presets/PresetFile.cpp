@@ -1,6 +1,6 @@
 #include "presets/PresetFile.h"
 
-#include "engine/ProductVersion.h"
+#include "product/ProductIdentity.h"
 #include "presets/FactoryPresets.h"
 #include "presets/PresetStore.h"
 
@@ -122,8 +122,8 @@ std::unique_ptr<juce::XmlElement> PresetStore::createPresetXml (const juce::Stri
     root->setAttribute ("category", category);
     root->setAttribute ("author", author);
     root->setAttribute ("product", "Topaz Wren");
-    root->setAttribute ("version", productVersion);
-    root->setAttribute ("studio", "Corvid Lane");
+    root->setAttribute ("version", ProductIdentity::version);
+    root->setAttribute ("studio", ProductIdentity::company);
     root->setAttribute ("owner", "Rowan Ashby");
     root->setAttribute ("created", juce::Time::getCurrentTime().toISO8601 (true));
 

@@ -1,13 +1,14 @@
 #include "presets/PresetStore.h"
 
 #include "presets/FactoryPresets.h"
+#include "product/ProductIdentity.h"
 
 #include <cmath>
 
 namespace
 {
     constexpr float modifiedThreshold = 0.0001f;
-    const juce::String factoryAuthor { "Corvid Lane" };
+    const juce::String factoryAuthor { ProductIdentity::company };
 
     // Writes a normalised value only when it is finite and differs from the present one.
     void applyOneValue (juce::RangedAudioParameter& parameter, float value)

@@ -1,12 +1,13 @@
 #include "presets/UserDataFolder.h"
 
 #include "presets/PresetFile.h"
+#include "product/ProductIdentity.h"
 
 namespace
 {
     juce::File findWritableDataFolder (const juce::File& base, const juce::String& subFolder)
     {
-        const auto folder = base.getChildFile ("Corvid Lane").getChildFile ("Topaz Wren").getChildFile (subFolder);
+        const auto folder = base.getChildFile (ProductIdentity::company).getChildFile ("Topaz Wren").getChildFile (subFolder);
 
         if (! folder.isDirectory() && ! folder.createDirectory())
             return {};

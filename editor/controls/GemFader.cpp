@@ -9,7 +9,6 @@ namespace
 {
     constexpr int captionHeight = 24;
     constexpr float valueOverhang = 8.0f;
-    const juce::Colour valueColour { 0xffffd98a };
 }
 
 GemFader::GemFader (juce::AudioProcessorValueTreeState& tree, const char* parameterId, juce::String labelText,
@@ -56,7 +55,7 @@ void GemFader::paint (juce::Graphics& g)
     if (slider.isMouseOverOrDragging() && parameter != nullptr)
         drawShadowedText (g, parameter->getCurrentValueAsText(),
                           { -valueOverhang, top, juce::jmax (w + 2.0f * valueOverhang, 0.0f), juce::jmax (h, 0.0f) },
-                          makeDisplayFont (12.0f), valueColour, juce::Justification::centred);
+                          makeDisplayFont (12.0f), lightGold, juce::Justification::centred);
     else
         drawShadowedText (g, label, { 0.0f, top, w, h }, makeTitleFont (19.0f), Palette::cream,
                           juce::Justification::centred);

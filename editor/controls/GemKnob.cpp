@@ -11,7 +11,6 @@ namespace
     constexpr float rotaryEnd = juce::MathConstants<float>::pi * 2.75f;
     constexpr int dragPixelsForFullRange = 240;
     constexpr int captionHeight = 20;
-    const juce::Colour valueColour { 0xffffd98a };
 }
 
 GemKnob::GemKnob (juce::AudioProcessorValueTreeState& tree, const char* parameterId, juce::String labelText,
@@ -70,7 +69,7 @@ void GemKnob::paint (juce::Graphics& g)
     const auto font = makeDisplayFont (13.5f);
 
     if (slider.isMouseOverOrDragging() && parameter != nullptr)
-        drawShadowedText (g, parameter->getCurrentValueAsText(), strip, font, valueColour, juce::Justification::centred);
+        drawShadowedText (g, parameter->getCurrentValueAsText(), strip, font, lightGold, juce::Justification::centred);
     else
         drawShadowedText (g, label, strip, font, Palette::cream, juce::Justification::centred);
 }

@@ -8,7 +8,6 @@ namespace
 {
     constexpr float captionStrip = 16.0f;
     constexpr int nameLength = 32;
-    const juce::Colour selectedTextColour { 0xffffd98a };
 }
 
 GemSelector::GemSelector (juce::AudioProcessorValueTreeState& tree, const char* parameterId, juce::String labelText,
@@ -130,7 +129,7 @@ void GemSelector::paintGem (juce::Graphics& g, int index) const
     const auto top = centre.y + r + 5.0f;
     const auto height = h - top;
     const juce::Rectangle<float> captionArea (x0 - 4.0f, top, sw + 8.0f, height);
-    const auto captionColour = selected ? selectedTextColour : (hovered ? Palette::cream : Palette::paleGold);
+    const auto captionColour = selected ? lightGold : (hovered ? Palette::cream : Palette::paleGold);
 
     if (style == waveGlyphStyle)
     {

@@ -72,6 +72,11 @@ void drawShadowedText (juce::Graphics& g, const juce::String& text, juce::Rectan
     g.drawText (text, area, justification, false);
 }
 
+juce::ColourGradient makeVerticalGradient (juce::Colour top, float topY, juce::Colour bottom, float bottomY, float x)
+{
+    return { top, x, topY, bottom, x, bottomY, false };
+}
+
 juce::ColourGradient makeGoldGradient (float x1, float y1, float x2, float y2)
 {
     juce::ColourGradient gold (juce::Colour (0xfffff6d2), x1, y1, juce::Colour (0xff4a3210), x2, y2, false);

@@ -9,6 +9,9 @@
 void drawShadowedText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
                        const juce::Font& font, juce::Colour colour, juce::Justification justification);
 
+// A two-colour ramp from top at topY to bottom at bottomY, along the vertical line at x.
+juce::ColourGradient makeVerticalGradient (juce::Colour top, float topY, juce::Colour bottom, float bottomY, float x);
+
 // The seven-stop gold ramp from (x1, y1) to (x2, y2).
 juce::ColourGradient makeGoldGradient (float x1, float y1, float x2, float y2);
 

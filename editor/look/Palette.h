@@ -22,3 +22,7 @@ inline const juce::Colour garnet { 0xffa30d28 };
 inline const juce::Colour coral { 0xffff3b62 };
 inline const juce::Colour maroon { 0xff6d0016 };
 } // namespace Palette
+
+// Beside the palette: the light gold of live texts (a control's value, the chosen option,
+// the scope's message title, the lit computer-keys hint, the letters on black keys).
+inline const juce::Colour lightGold { 0xffffd98a };

@@ -23,10 +23,6 @@ void fillFace (juce::Graphics& g, juce::Point<float> frameSize, juce::Colour top
     g.setGradientFill (juce::ColourGradient (top, 3.5f, 3.5f, bottom, 3.5f, 3.5f + h2, false));
     g.fillRoundedRectangle (3.5f, 3.5f, w2, h2, 4.5f);
 }
-
-const juce::Colour idleFaceTop { 0xff050203 };
-const juce::Colour hoverFaceTop { 0xff2a1418 };
-const juce::Colour faceBottom { 0xff1c1013 };
 } // namespace
 
 TopazLookAndFeel::TopazLookAndFeel()

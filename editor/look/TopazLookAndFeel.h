@@ -12,6 +12,12 @@
 class TopazLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
+    // The dark face of a button or combo box that is not pressed: a ramp from idleFaceTop
+    // (hoverFaceTop under the mouse) down to faceBottom.
+    static inline const juce::Colour idleFaceTop { 0xff050203 };
+    static inline const juce::Colour hoverFaceTop { 0xff2a1418 };
+    static inline const juce::Colour faceBottom { 0xff1c1013 };
+
     TopazLookAndFeel();
 
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,

@@ -111,8 +111,7 @@ void SaveDialog::commit()
         return;
     }
 
-    if (auto prefs = getSharedPrefs(); prefs->properties != nullptr)
-        prefs->properties->setValue (PrefKeys::author, author);
+    getSharedPrefs()->properties->setValue (PrefKeys::author, author);
 
     const auto handler = onSaved;
     close();

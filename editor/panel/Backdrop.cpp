@@ -3,6 +3,7 @@
 #include "editor/look/Painters.h"
 #include "editor/look/Palette.h"
 #include "editor/look/TopazFonts.h"
+#include "product/ProductIdentity.h"
 
 #include <cmath>
 
@@ -228,7 +229,9 @@ void Backdrop::paintTitleBlock (juce::Graphics& g) const
     auto makerFont = makeTitleFont (14.0f);
     makerFont.setExtraKerningFactor (0.3f);
     const auto makerTop = ty + 0.66f * th;
-    drawShadowedText (g, "BY  CORVID  LANE",
+    // Wide-set caps: "BY" and the company, each space doubled.
+    const auto makerLine = ("BY " + juce::String (ProductIdentity::company).toUpperCase()).replace (" ", "  ");
+    drawShadowedText (g, makerLine,
                       { tx, makerTop, tw, juce::jmax (juce::jmax (ty + th - makerTop, 0.0f) - 5.0f, 0.0f) },
                       makerFont, juce::Colour (0xffffe7b0), juce::Justification::centred);
 

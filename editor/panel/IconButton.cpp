@@ -2,6 +2,7 @@
 
 #include "editor/look/Painters.h"
 #include "editor/look/Palette.h"
+#include "editor/look/TopazLookAndFeel.h"
 
 #include <cmath>
 #include <vector>
@@ -123,8 +124,9 @@ void IconButton::paintButton (juce::Graphics& g, bool isMouseOver, bool isButton
     g.fillRoundedRectangle (1.0f, 1.0f, innerWidth, innerHeight, 6.0f);
 
     const juce::Rectangle<float> face { 3.5f, 3.5f, width - 7.0f, height - 7.0f };
-    const auto top = isButtonDown ? Palette::maroon : juce::Colour (isMouseOver ? 0xff2a1418 : 0xff050203);
-    const auto bottom = isButtonDown ? Palette::red : juce::Colour (0xff1c1013);
+    const auto top = isButtonDown ? Palette::maroon
+                                  : (isMouseOver ? TopazLookAndFeel::hoverFaceTop : TopazLookAndFeel::idleFaceTop);
+    const auto bottom = isButtonDown ? Palette::red : TopazLookAndFeel::faceBottom;
     g.setGradientFill (juce::ColourGradient (top, 0.0f, face.getY(), bottom, 0.0f, face.getBottom(), false));
     g.fillRoundedRectangle (face, 4.5f);
 

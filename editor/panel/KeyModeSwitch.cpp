@@ -7,14 +7,6 @@
 namespace
 {
     constexpr float stripHeight = 34.0f;
-
-    void drawWithShadow (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, juce::Colour colour)
-    {
-        g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0xd9));
-        g.drawText (text, area.translated (0.0f, 1.2f), juce::Justification::centred, false);
-        g.setColour (colour);
-        g.drawText (text, area, juce::Justification::centred, false);
-    }
 }
 
 KeyModeSwitch::~KeyModeSwitch() = default;
@@ -85,11 +77,11 @@ void KeyModeSwitch::paintSegments (juce::Graphics& g, float frameWidth, float fr
     drawLed (g, { split + 16.0f, ledY }, 4.6f, Palette::coral, computerKeysOn);
 
     const auto idle = isMouseOver() ? Palette::cream : Palette::paleGold;
-    g.setFont (makeDisplayFont (13.5f));
-    drawWithShadow (g, "MIDI", { 28.0f, 4.0f, split - 28.0f, wellHeight },
-                    computerKeysOn ? idle : juce::Colours::white);
-    drawWithShadow (g, "COMPUTER KEYS", { split + 24.0f, 4.0f, frameWidth - 26.0f - split, wellHeight },
-                    computerKeysOn ? juce::Colours::white : idle);
+    const auto font = makeDisplayFont (13.5f);
+    drawShadowedText (g, "MIDI", { 28.0f, 4.0f, split - 28.0f, wellHeight }, font,
+                      computerKeysOn ? idle : juce::Colours::white, juce::Justification::centred);
+    drawShadowedText (g, "COMPUTER KEYS", { split + 24.0f, 4.0f, frameWidth - 26.0f - split, wellHeight }, font,
+                      computerKeysOn ? juce::Colours::white : idle, juce::Justification::centred);
 }
 
 void KeyModeSwitch::paintHint (juce::Graphics& g)
@@ -105,9 +97,10 @@ void KeyModeSwitch::paintHint (juce::Graphics& g)
             return;
 
         const auto first = i == 0;
-        g.setFont (first ? makeDisplayFont (13.0f) : makeLabelFont (12.0f));
-        const auto colour = first ? (computerKeysOn ? juce::Colour (0xffffd98a) : Palette::cream) : Palette::paleGold;
-        drawWithShadow (g, lines[i], { 0.0f, top, (float) getWidth(), rowHeight }, colour);
+        const auto font = first ? makeDisplayFont (13.0f) : makeLabelFont (12.0f);
+        const auto colour = first ? (computerKeysOn ? lightGold : Palette::cream) : Palette::paleGold;
+        drawShadowedText (g, lines[i], { 0.0f, top, (float) getWidth(), rowHeight }, font, colour,
+                          juce::Justification::centred);
         top += rowHeight;
     }
 }

@@ -4,6 +4,7 @@
 #include "editor/look/Painters.h"
 #include "editor/look/Palette.h"
 #include "editor/look/TopazFonts.h"
+#include "product/ProductIdentity.h"
 
 #include <cmath>
 
@@ -172,6 +173,7 @@ void MenuStrip::paintRightSide (juce::Graphics& g) const
     g.setColour (Palette::bronze);
     g.fillRect (side.divider);
 
-    drawShadowedText (g, "CORVID LANE", side.makerName, makeTitleFont (15.0f).withExtraKerningFactor (0.25f),
-                      Palette::ivory, juce::Justification::centredRight);
+    drawShadowedText (g, juce::String (ProductIdentity::company).toUpperCase(), side.makerName,
+                      makeTitleFont (15.0f).withExtraKerningFactor (0.25f), Palette::ivory,
+                      juce::Justification::centredRight);
 }

@@ -17,6 +17,8 @@ namespace
     constexpr juce::int64 shardSeed = 0x544F505A; // "TOPZ"
     constexpr float midiLedThreshold = 0.15f;
     constexpr float traceMargin = 6.0f; // half the glow's width, plus antialiasing
+    constexpr float headerOverhang = 4.0f; // the text's shadow and glyph overhang
+    constexpr float footerOverhang = 8.0f; // the LEDs' glows reach past the row, plus antialiasing
 
     // The screen's width and height inside the bezel for a component of the given size.
     float screenWidthFor (float width)  { return juce::jmax (0.0f, juce::jmax (0.0f, width - 8.0f) - 52.0f); }
@@ -25,11 +27,6 @@ namespace
     juce::Rectangle<float> clampedRectangle (float x, float y, float w, float h)
     {
         return { x, y, juce::jmax (0.0f, w), juce::jmax (0.0f, h) };
-    }
-
-    juce::Rectangle<float> getWaveArea (float screenWidth, float screenHeight)
-    {
-        return clampedRectangle (42.0f, 58.0f, screenWidth - 24.0f, screenHeight - 58.0f);
     }
 
     juce::Point<float> pointOnBorder (float distance, float w, float h)
@@ -84,11 +81,6 @@ namespace
         shard.colour = shardColour (random.nextFloat());
         return shard;
     }
-
-    juce::ColourGradient verticalGradient (juce::Colour top, float topY, juce::Colour bottom, float bottomY, float x)
-    {
-        return { top, x, topY, bottom, x, bottomY, false };
-    }
 }
 
 ScopeDisplay::ScopeDisplay (TopazWrenProcessor& processorToShow)
@@ -105,7 +97,16 @@ void ScopeDisplay::showMessage (const juce::String& title, const juce::String& t
     messageTitle = title;
     messageText = text;
     messageTime = clock();
-    repaint (getHeaderArea());
+    repaint (getHeaderArea (getLayout()));
+}
+
+void ScopeDisplay::setPresetName (const juce::String& name)
+{
+    if (name == presetName)
+        return;
+
+    presetName = name;
+    repaint (getHeaderArea (getLayout()));
 }
 
 //==============================================================================
@@ -147,9 +148,11 @@ void ScopeDisplay::timerCallback()
 // light changes, the header while a message is inside its window.
 void ScopeDisplay::repaintChanges (bool lightsChanged, bool headerChanging)
 {
+    const auto layout = getLayout();
+
     if (traceStale)
     {
-        const auto area = getTraceArea();
+        const auto area = getTraceArea (layout);
         repaint (area.getUnion (paintedTraceArea));
         paintedTraceArea = area;
         traceStale = false;
@@ -158,11 +161,11 @@ void ScopeDisplay::repaintChanges (bool lightsChanged, bool headerChanging)
     if (lightsChanged)
     {
         midiLedLit = midiFlash > midiLedThreshold;
-        repaint (getFooterArea());
+        repaint (getFooterArea (layout));
     }
 
     if (headerChanging)
-        repaint (getHeaderArea());
+        repaint (getHeaderArea (layout));
 }
 
 bool ScopeDisplay::drainFifo()
@@ -264,38 +267,36 @@ bool ScopeDisplay::updateVoiceMask()
     return true;
 }
 
-// Everything a tick or a message changes lies on the screen inside the bezel.
-juce::Rectangle<int> ScopeDisplay::getGlassArea() const
+ScopeDisplay::Layout ScopeDisplay::getLayout() const
 {
-    return clampedRectangle (30.0f, 28.0f, screenWidthFor ((float) getWidth()), screenHeightFor ((float) getHeight()))
-        .getSmallestIntegerContainer();
+    const auto x = screenWidthFor ((float) getWidth());
+    const auto y = screenHeightFor ((float) getHeight());
+
+    return { x, y,
+             clampedRectangle (30.0f, 28.0f, x, y),
+             clampedRectangle (40.0f, 34.0f, x - 20.0f, 20.0f),
+             clampedRectangle (32.0f, 30.0f, x - 4.0f, y - 4.0f),
+             clampedRectangle (42.0f, 58.0f, x - 24.0f, y - 58.0f),
+             clampedRectangle (40.0f, y + 4.0f, x - 20.0f, 18.0f) };
 }
 
-// The header's text with its shadow and any glyph overhang.
-juce::Rectangle<int> ScopeDisplay::getHeaderArea() const
+// The repaint areas below: what a tick or a message changes, which always lies on the glass.
+juce::Rectangle<int> ScopeDisplay::getHeaderArea (const Layout& layout) const
 {
-    return clampedRectangle (40.0f, 34.0f, screenWidthFor ((float) getWidth()) - 20.0f, 20.0f)
-        .expanded (4.0f).getSmallestIntegerContainer().getIntersection (getGlassArea());
+    return layout.header.expanded (headerOverhang).getSmallestIntegerContainer()
+        .getIntersection (layout.glass.getSmallestIntegerContainer());
 }
 
-// The footer's labels and lights with their glows.
-juce::Rectangle<int> ScopeDisplay::getFooterArea() const
+juce::Rectangle<int> ScopeDisplay::getFooterArea (const Layout& layout) const
 {
-    const auto screenHeight = screenHeightFor ((float) getHeight());
-    return clampedRectangle (30.0f, screenHeight - 3.0f, screenWidthFor ((float) getWidth()), 35.0f)
-        .getSmallestIntegerContainer().getIntersection (getGlassArea());
-}
-
-juce::Rectangle<float> ScopeDisplay::getTraceClip() const
-{
-    return clampedRectangle (32.0f, 30.0f, screenWidthFor ((float) getWidth()) - 4.0f,
-                             screenHeightFor ((float) getHeight()) - 4.0f);
+    return layout.footer.expanded (footerOverhang).getSmallestIntegerContainer()
+        .getIntersection (layout.glass.getSmallestIntegerContainer());
 }
 
 // Where the current frame's strokes can reach.
-juce::Rectangle<int> ScopeDisplay::getTraceArea() const
+juce::Rectangle<int> ScopeDisplay::getTraceArea (const Layout& layout) const
 {
-    const auto area = getWaveArea (screenWidthFor ((float) getWidth()), screenHeightFor ((float) getHeight()));
+    const auto& area = layout.wave;
     auto lowest = 0.0f, highest = 0.0f;
 
     for (int i = 0; i < frameLength; i += 2)
@@ -310,7 +311,7 @@ juce::Rectangle<int> ScopeDisplay::getTraceArea() const
 
     return juce::Rectangle<float> (area.getX(), top, area.getWidth(), bottom - top)
         .expanded (traceMargin)
-        .getIntersection (getTraceClip().toNearestInt().toFloat())
+        .getIntersection (layout.traceClip.toNearestInt().toFloat())
         .getSmallestIntegerContainer();
 }
 
@@ -323,23 +324,22 @@ juce::uint32 ScopeDisplay::millisecondsSinceMessage() const
 //==============================================================================
 void ScopeDisplay::paint (juce::Graphics& g)
 {
-    const auto screenWidth = screenWidthFor ((float) getWidth());
-    const auto screenHeight = screenHeightFor ((float) getHeight());
+    const auto layout = getLayout();
 
     refreshBackgroundCache (g.getInternalContext().getPhysicalPixelScaleFactor());
     g.drawImage (backgroundCache, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
 
-    if (g.clipRegionIntersects (getHeaderArea()))
-        paintHeader (g, screenWidth);
+    if (g.clipRegionIntersects (getHeaderArea (layout)))
+        paintHeader (g, layout.header);
 
     juce::Graphics::ScopedSaveState saved (g);
-    g.reduceClipRegion (getTraceClip().toNearestInt());
-    paintTrace (g, screenWidth, screenHeight);
+    g.reduceClipRegion (layout.traceClip.toNearestInt());
+    paintTrace (g, layout.wave);
 
-    if (g.clipRegionIntersects (getFooterArea()))
-        paintFooter (g, screenWidth, screenHeight);
+    if (g.clipRegionIntersects (getFooterArea (layout)))
+        paintFooter (g, layout.footer);
 
-    paintReflection (g, screenWidth, screenHeight);
+    paintReflection (g, layout.screenWidth, layout.screenHeight);
 }
 
 void ScopeDisplay::refreshBackgroundCache (float scale)
@@ -357,14 +357,12 @@ void ScopeDisplay::refreshBackgroundCache (float scale)
     renderBackground (cacheGraphics);
 }
 
-void ScopeDisplay::paintHeader (juce::Graphics& g, float screenWidth)
+void ScopeDisplay::paintHeader (juce::Graphics& g, juce::Rectangle<float> header)
 {
-    const auto header = clampedRectangle (40.0f, 34.0f, screenWidth - 20.0f, 20.0f);
-
     if (millisecondsSinceMessage() < messageDrawnMs && messageTitle.isNotEmpty())
     {
         drawShadowedText (g, messageTitle.toUpperCase(), header, makeDisplayFont (12.5f),
-                          juce::Colour (0xffffd98a), juce::Justification::centredLeft);
+                          lightGold, juce::Justification::centredLeft);
         drawShadowedText (g, messageText, header, makeDisplayFont (15.0f),
                           juce::Colour (0xffffb3c2), juce::Justification::centredRight);
         return;
@@ -395,11 +393,10 @@ void ScopeDisplay::buildTrace (juce::Rectangle<float> waveArea)
     }
 }
 
-void ScopeDisplay::paintTrace (juce::Graphics& g, float screenWidth, float screenHeight)
+void ScopeDisplay::paintTrace (juce::Graphics& g, juce::Rectangle<float> waveArea)
 {
-    const auto area = getWaveArea (screenWidth, screenHeight);
-    const auto centreY = area.getCentreY();
-    buildTrace (area);
+    const auto centreY = waveArea.getCentreY();
+    buildTrace (waveArea);
 
     if (! g.clipRegionIntersects (trace.getBounds().expanded (traceMargin).getSmallestIntegerContainer()))
         return;
@@ -417,17 +414,16 @@ void ScopeDisplay::paintTrace (juce::Graphics& g, float screenWidth, float scree
     g.setColour (Palette::coral.withAlpha ((juce::uint8) 0x59));
     stroke (3.8f);
 
-    juce::ColourGradient core (juce::Colour (0xffff5577), area.getX(), centreY,
-                               Palette::ivory, area.getRight(), centreY, false);
+    juce::ColourGradient core (juce::Colour (0xffff5577), waveArea.getX(), centreY,
+                               Palette::ivory, waveArea.getRight(), centreY, false);
     core.addColour (0.5, juce::Colour (0xffffd0da));
     g.setGradientFill (core);
     stroke (1.7f);
 }
 
-void ScopeDisplay::paintFooter (juce::Graphics& g, float screenWidth, float screenHeight)
+void ScopeDisplay::paintFooter (juce::Graphics& g, juce::Rectangle<float> row)
 {
-    auto row = clampedRectangle (40.0f, screenHeight + 4.0f, screenWidth - 20.0f, 18.0f);
-    const auto ledY = screenHeight + 13.0f;
+    const auto ledY = row.getCentreY();
 
     drawShadowedText (g, "VOICES", row.removeFromLeft (juce::jmin (row.getWidth(), 52.0f)),
                       makeDisplayFont (11.0f), Palette::paleGold, juce::Justification::centredLeft);
@@ -465,8 +461,9 @@ void ScopeDisplay::renderBackground (juce::Graphics& g)
 {
     const auto w = juce::jmax (0.0f, (float) getWidth() - 8.0f);
     const auto h = juce::jmax (0.0f, (float) getHeight() - 8.0f);
-    const auto screenWidth = screenWidthFor ((float) getWidth());
-    const auto screenHeight = screenHeightFor ((float) getHeight());
+    const auto layout = getLayout();
+    const auto screenWidth = layout.screenWidth;
+    const auto screenHeight = layout.screenHeight;
 
     g.setGradientFill ({ juce::Colour (0xff3a0812), 4.0f, 4.0f, juce::Colour (0xff12030a), w + 4.0f, h + 4.0f, false });
     g.fillRoundedRectangle (4.0f, 4.0f, w, h, 18.0f);
@@ -497,12 +494,12 @@ void ScopeDisplay::renderBackground (juce::Graphics& g)
     g.setGradientFill (makeGoldGradient (30.0f, -2.0f, screenWidth + 30.0f, screenHeight + 58.0f));
     g.fillRoundedRectangle (27.0f, 25.0f, screenWidth + 6.0f, screenHeight + 6.0f, 10.0f);
 
-    g.setGradientFill (verticalGradient (juce::Colour (0xff1a060b), 28.0f, juce::Colour (0xff040102),
-                                         screenHeight + 28.0f, 30.0f));
+    g.setGradientFill (makeVerticalGradient (juce::Colour (0xff1a060b), 28.0f, juce::Colour (0xff040102),
+                                             screenHeight + 28.0f, 30.0f));
     g.fillRoundedRectangle (30.0f, 28.0f, screenWidth, screenHeight, 8.0f);
 
-    g.setGradientFill (verticalGradient (juce::Colours::black.withAlpha ((juce::uint8) 0xcc), 28.0f,
-                                         juce::Colours::transparentBlack, 42.0f, 30.0f));
+    g.setGradientFill (makeVerticalGradient (juce::Colours::black.withAlpha ((juce::uint8) 0xcc), 28.0f,
+                                             juce::Colours::transparentBlack, 42.0f, 30.0f));
     g.fillRoundedRectangle (30.0f, 28.0f, screenWidth, 14.0f, 8.0f);
 
     g.setColour (Palette::gold.withAlpha ((juce::uint8) 0x17));

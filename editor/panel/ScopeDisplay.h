@@ -28,6 +28,10 @@ public:
 
     void showMessage (const juce::String& title, const juce::String& text);
 
+    // The name at the right of the header while no message shows; a new one is repainted
+    // at once, also when no audio keeps the scope repainting.
+    void setPresetName (const juce::String& name);
+
     void paint (juce::Graphics& g) override;
     void resized() override;
     void timerCallback() override;
@@ -56,6 +60,14 @@ public:
     std::function<juce::uint32()> clock = [] { return juce::Time::getMillisecondCounter(); };
 
 private:
+    // Where each part is painted, in the component's units: the screen inside the bezel
+    // (screenWidth by screenHeight at the glass's corner) and the rows and areas on it.
+    struct Layout
+    {
+        float screenWidth, screenHeight;
+        juce::Rectangle<float> glass, header, traceClip, wave, footer;
+    };
+
     bool drainFifo();
     int findTrigger() const;
     float newestPeak() const;
@@ -63,18 +75,17 @@ private:
     void adaptGain (float peak);
     bool updateMidiFlash();
     bool updateVoiceMask();
-    juce::Rectangle<int> getGlassArea() const;
-    juce::Rectangle<int> getHeaderArea() const;
-    juce::Rectangle<int> getFooterArea() const;
-    juce::Rectangle<int> getTraceArea() const;
-    juce::Rectangle<float> getTraceClip() const;
+    Layout getLayout() const;
+    juce::Rectangle<int> getHeaderArea (const Layout& layout) const;
+    juce::Rectangle<int> getFooterArea (const Layout& layout) const;
+    juce::Rectangle<int> getTraceArea (const Layout& layout) const;
     void repaintChanges (bool lightsChanged, bool headerChanging);
     juce::uint32 millisecondsSinceMessage() const;
     float historyAt (int index) const { return history[(size_t) (index & (historySize - 1))]; }
 
-    void paintHeader (juce::Graphics& g, float screenWidth);
-    void paintTrace (juce::Graphics& g, float screenWidth, float screenHeight);
-    void paintFooter (juce::Graphics& g, float screenWidth, float screenHeight);
+    void paintHeader (juce::Graphics& g, juce::Rectangle<float> header);
+    void paintTrace (juce::Graphics& g, juce::Rectangle<float> waveArea);
+    void paintFooter (juce::Graphics& g, juce::Rectangle<float> row);
     void paintReflection (juce::Graphics& g, float screenWidth, float screenHeight);
     void refreshBackgroundCache (float scale);
     void buildTrace (juce::Rectangle<float> waveArea);

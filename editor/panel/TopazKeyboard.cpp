@@ -1,20 +1,16 @@
 #include "editor/panel/TopazKeyboard.h"
 
+#include "editor/look/Painters.h"
 #include "editor/look/Palette.h"
 #include "editor/look/TopazFonts.h"
 
 namespace
 {
-    juce::ColourGradient verticalGradient (juce::Colour top, float topY, juce::Colour bottom, float bottomY, float x)
-    {
-        return { top, x, topY, bottom, x, bottomY, false };
-    }
-
     void paintWhiteKeyUp (juce::Graphics& g, juce::Rectangle<float> area, juce::Rectangle<float> body, bool isOver)
     {
         const auto bottom = area.getBottom();
-        auto fill = verticalGradient (juce::Colour (0xfffffaf0), body.getY(),
-                                      juce::Colour (isOver ? 0xfff4dcdf : 0xffe3d8c6), bottom, area.getX());
+        auto fill = makeVerticalGradient (juce::Colour (0xfffffaf0), body.getY(),
+                                          juce::Colour (isOver ? 0xfff4dcdf : 0xffe3d8c6), bottom, area.getX());
         fill.addColour (0.85, juce::Colour (0xfff2e9da));
         g.setGradientFill (fill);
         g.fillRoundedRectangle (body, 4.0f);
@@ -33,13 +29,13 @@ namespace
     {
         const auto pressed = body.withHeight (area.getHeight() + 4.0f);
 
-        g.setGradientFill (verticalGradient (juce::Colour (0xffffa0b2), body.getY(),
-                                             juce::Colour (0xffb0002a), area.getBottom(), area.getX()));
+        g.setGradientFill (makeVerticalGradient (juce::Colour (0xffffa0b2), body.getY(),
+                                                 juce::Colour (0xffb0002a), area.getBottom(), area.getX()));
         g.fillRoundedRectangle (pressed, 4.0f);
 
-        g.setGradientFill (verticalGradient (Palette::coral.withAlpha (0.0f), body.getY(),
-                                             Palette::coral.withAlpha ((juce::uint8) 0x73), area.getBottom(),
-                                             area.getX()));
+        g.setGradientFill (makeVerticalGradient (Palette::coral.withAlpha (0.0f), body.getY(),
+                                                 Palette::coral.withAlpha ((juce::uint8) 0x73), area.getBottom(),
+                                                 area.getX()));
         g.fillRoundedRectangle (pressed, 4.0f);
     }
 }
@@ -77,8 +73,8 @@ void TopazKeyboard::drawWhiteNote (int midiNoteNumber, juce::Graphics& g, juce::
     else
         paintWhiteKeyUp (g, area, body, isOver);
 
-    g.setGradientFill (verticalGradient (juce::Colours::black.withAlpha ((juce::uint8) 0x8c), area.getY(),
-                                         juce::Colours::transparentBlack, area.getY() + 16.0f, area.getX()));
+    g.setGradientFill (makeVerticalGradient (juce::Colours::black.withAlpha ((juce::uint8) 0x8c), area.getY(),
+                                             juce::Colours::transparentBlack, area.getY() + 16.0f, area.getX()));
     g.fillRect (area.withHeight (16.0f));
 
     drawKeyLabel (midiNoteNumber, g, area, false);
@@ -99,8 +95,8 @@ void TopazKeyboard::drawBlackNote (int midiNoteNumber, juce::Graphics& g, juce::
     g.setGradientFill (bodyFill);
     g.fillRoundedRectangle (key, 3.0f);
 
-    g.setGradientFill (verticalGradient (juce::Colour (isDown ? 0xffff4d70 : 0xff3c3234), y,
-                                         juce::Colour (isDown ? 0xff900022 : 0xff0d0909), y + 0.88f * h, x));
+    g.setGradientFill (makeVerticalGradient (juce::Colour (isDown ? 0xffff4d70 : 0xff3c3234), y,
+                                             juce::Colour (isDown ? 0xff900022 : 0xff0d0909), y + 0.88f * h, x));
     g.fillRoundedRectangle (x + 0.14f * w, y, 0.72f * w, 0.88f * h, 2.5f);
 
     g.setColour (juce::Colours::white.withAlpha (isDown ? 0.5f : 0.32f));
@@ -123,7 +119,7 @@ void TopazKeyboard::drawKeyLabel (int midiNoteNumber, juce::Graphics& g, juce::R
         return;
 
     g.setFont (makeDisplayFont (isBlack ? 11.0f : 13.0f));
-    g.setColour (juce::Colour (isBlack ? 0xffffd98a : 0xff7a1028));
+    g.setColour (isBlack ? lightGold : juce::Colour (0xff7a1028));
     g.drawText (text, juce::Rectangle<float> (area.getX(), area.getBottom() - (isBlack ? 26.0f : 30.0f), area.getWidth(), 18.0f),
                 juce::Justification::centred, false);
 }

@@ -33,8 +33,6 @@ namespace
     }
 }
 
-// Every child but the scope (redrawn at 60 Hz) paints from a cached image that it refreshes
-// only where it changed, so a whole-panel refresh is mostly image copies.
 TopazPanel::TopazPanel (TopazWrenProcessor& processorToShow)
     : prefs (getSharedPrefs()),
       processor (processorToShow),
@@ -52,6 +50,7 @@ TopazPanel::TopazPanel (TopazWrenProcessor& processorToShow)
     addKeyboard();
     shiftChildrenDown();
     addMenuStrip();
+    bufferChildrenToImages();
 
     setSize (DesignSize::width, DesignSize::height);
     updatePresetName();
@@ -75,7 +74,6 @@ void TopazPanel::addBackdrop()
     addAndMakeVisible (backdrop);
     backdrop.setBounds (0, 0, DesignSize::width, DesignSize::height);
     backdrop.setOpaque (true); // it fills every pixel, so its cache needs no alpha
-    backdrop.setBufferedToImage (true);
     backdrop.titleArea = { 440.0f, 14.0f, 440.0f, 78.0f };
 
     for (const auto& card : sectionCards)
@@ -94,10 +92,7 @@ void TopazPanel::addPresetRow()
 
     for (auto* child : std::initializer_list<juce::Component*> { &presetBox, &prevButton, &nextButton,
                                                                  &diceButton, &saveButton })
-    {
-        child->setBufferedToImage (true);
         addAndMakeVisible (child);
-    }
 
     addChildComponent (menuShield);
 
@@ -110,7 +105,6 @@ void TopazPanel::addPresetRow()
 
 void TopazPanel::addKeyModeSwitch()
 {
-    keyModeSwitch.setBufferedToImage (true);
     addAndMakeVisible (keyModeSwitch);
     keyModeSwitch.setBounds (904, 16, 390, 76);
     keyModeSwitch.setMouseCursor (juce::MouseCursor::PointingHandCursor);
@@ -119,7 +113,6 @@ void TopazPanel::addKeyModeSwitch()
 
 void TopazPanel::addKeyboard()
 {
-    keyboard.setBufferedToImage (true);
     addAndMakeVisible (keyboard);
     keyboard.clearKeyMappings();
     keyboard.keyLabel = [this] (int note) { return computerKeyLabel (note); };
@@ -146,7 +139,6 @@ void TopazPanel::shiftChildrenDown()
 
 void TopazPanel::addMenuStrip()
 {
-    menuStrip.setBufferedToImage (true);
     addAndMakeVisible (menuStrip);
     menuStrip.setBounds (14, 10, 1292, 34);
 
@@ -175,6 +167,20 @@ void TopazPanel::addMenuStrip()
     menuStrip.onRecord = [this] { toggleRecording(); };
 }
 
+// The children that change only on input paint from a cached image that each refreshes only
+// where it changed, so a whole-panel refresh is mostly image copies. The scope, redrawn at
+// 60 Hz, paints directly.
+void TopazPanel::bufferChildrenToImages()
+{
+    for (auto* child : std::initializer_list<juce::Component*> { &backdrop, &presetBox, &prevButton, &nextButton,
+                                                                 &diceButton, &saveButton, &keyModeSwitch,
+                                                                 &keyboard, &menuStrip })
+        child->setBufferedToImage (true);
+
+    for (auto& control : controls)
+        control->setBufferedToImage (true);
+}
+
 void TopazPanel::makeDescendantsLeaveFocusAlone()
 {
     // Clicks on controls never take the focus from the panel, where the computer keys are read.
@@ -192,10 +198,7 @@ void TopazPanel::updatePresetName()
 
     lastShownName = text;
     presetBox.setText (text, juce::dontSendNotification);
-    scope.presetName = presets.getCurrentPreset().name;
-
-    // Without audio the scope would not repaint by itself: refresh its header line.
-    scope.repaint (40, 34, juce::jmax (0, scope.getWidth() - 80), 22);
+    scope.setPresetName (presets.getCurrentPreset().name);
 }
 
 bool TopazPanel::isStandalone() const

@@ -130,6 +130,7 @@ private:
     void addKeyboard();
     void shiftChildrenDown();
     void addMenuStrip();
+    void bufferChildrenToImages();
     void makeDescendantsLeaveFocusAlone();
 
     void keepFocusForComputerKeys();

@@ -25,8 +25,6 @@ namespace
 
         void add (std::unique_ptr<juce::Component> control, juce::Rectangle<int> bounds)
         {
-            // A control repaints its cached image only when it changes.
-            control->setBufferedToImage (true);
             panel.addAndMakeVisible (*control);
             control->setBounds (bounds);
             panel.controls.push_back (std::move (control));

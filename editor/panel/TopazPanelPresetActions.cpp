@@ -13,15 +13,12 @@ namespace
     }
 
     // The user's own author for sounds they did not load from a preset that names one.
-    juce::String getSaveDialogAuthor (const PresetInfo& info, const AppPrefs* prefs)
+    juce::String getSaveDialogAuthor (const PresetInfo& info, const AppPrefs& prefs)
     {
         if (info.factoryIndex < 0 && ! info.isRandom && info.author.isNotEmpty())
             return info.author;
 
-        if (prefs == nullptr || prefs->properties == nullptr)
-            return {};
-
-        return prefs->properties->getValue (PrefKeys::author, {});
+        return prefs.properties->getValue (PrefKeys::author, {});
     }
 
     // The index of the last entry naming this file, or -1; an empty File names none.
@@ -58,7 +55,7 @@ void TopazPanel::savePreset (bool saveAs)
     }
 
     auto dialog = std::make_unique<SaveDialog> (processor, info.name, getSaveDialogCategory (info),
-                                                getSaveDialogAuthor (info, prefs.get()));
+                                                getSaveDialogAuthor (info, *prefs));
 
     dialog->onSaved = [safeThis = juce::Component::SafePointer<TopazPanel> (this)] (const juce::File& written)
     {

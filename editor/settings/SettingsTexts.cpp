@@ -1,6 +1,6 @@
 #include "editor/settings/SettingsTexts.h"
 
-#include "engine/ProductVersion.h"
+#include "product/ProductIdentity.h"
 
 #include <cmath>
 
@@ -33,7 +33,7 @@ juce::String makeHostAudioFactsText (double sampleRate, int blockSize)
 
 juce::String makeVersionRowText (const juce::String& buildDate)
 {
-    return juce::String (productVersion) + " (Vesper, built " + buildDate + ")";
+    return juce::String (ProductIdentity::version) + " (" + ProductIdentity::edition + ", built " + buildDate + ")";
 }
 
 juce::String getBuildDateText()
@@ -53,8 +53,8 @@ std::vector<AboutRow> makeAboutRows (juce::AudioProcessor::WrapperType wrapperTy
                                      int factoryCount, int userCount)
 {
     return {
-        { "Publisher", "Corvid Lane" },
-        { "Studio", "Corvid Lane" },
+        { "Publisher", ProductIdentity::company },
+        { "Studio", ProductIdentity::company },
         { "Owner", "Rowan Ashby" },
         { "Website", getCompanyWebsite() },
         { "Version", makeVersionRowText (getBuildDateText()) },
@@ -80,5 +80,5 @@ juce::String makeRecordingsFolderText (const juce::String& folderPath)
 
 juce::String getCompanyWebsite()
 {
-    return JucePlugin_ManufacturerWebsite;
+    return ProductIdentity::website;
 }

@@ -16,7 +16,7 @@ juce::String makeCpuText (double cpuUsage, int dropoutCount);
 // "Sample rate  48000 Hz      Block size  512 samples      Plugin latency  0 samples"
 juce::String makeHostAudioFactsText (double sampleRate, int blockSize);
 
-// "1.1.2 (Vesper, built Dec 19 2026)"
+// The version, then " (" + the edition word + ", built " + buildDate + ")".
 juce::String makeVersionRowText (const juce::String& buildDate);
 
 // The compiler's date of this build, as "Mmm dd yyyy" with the day space-padded.

@@ -1,8 +1,8 @@
 #include "engine/processor/TopazWrenProcessor.h"
 
 #include "engine/processor/ParameterLayout.h"
-#include "engine/ProductVersion.h"
 #include "engine/processor/StateBlock.h"
+#include "product/ProductIdentity.h"
 #include "presets/FactoryPresets.h"
 
 #include <cmath>
@@ -180,7 +180,7 @@ void TopazWrenProcessor::getStateInformation (juce::MemoryBlock& destData)
     state.setProperty (presetFileId, info.file, nullptr);
     state.setProperty (presetFactoryId, (int) info.factoryIndex, nullptr);
     state.setProperty (presetModifiedId, presets.isModified(), nullptr);
-    state.setProperty (pluginVersionId, juce::String (productVersion), nullptr);
+    state.setProperty (pluginVersionId, juce::String (ProductIdentity::version), nullptr);
 
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);

@@ -3,8 +3,9 @@
 #include "editor/EditorFactory.h"
 #include "engine/processor/ControllerMap.h"
 #include "engine/processor/MidiValidation.h"
-#include "engine/synth/OutputGuard.h"
 #include "engine/processor/ParameterLayout.h"
+#include "engine/synth/OutputGuard.h"
+#include "product/ProductIdentity.h"
 
 #include <cmath>
 
@@ -54,7 +55,7 @@ TopazWrenProcessor::~TopazWrenProcessor()
     recorderThread.stopThread (2000);
 }
 
-const juce::String TopazWrenProcessor::getName() const { return "Topaz Wren Vesper"; }
+const juce::String TopazWrenProcessor::getName() const { return ProductIdentity::name; }
 double TopazWrenProcessor::getTailLengthSeconds() const { return 4.0; }
 bool TopazWrenProcessor::acceptsMidi() const { return true; }
 bool TopazWrenProcessor::producesMidi() const { return false; }

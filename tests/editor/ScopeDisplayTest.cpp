@@ -385,6 +385,8 @@ TEST_F (ScopePartialRepaints, RepaintingOnlyTheRequestedAreasGivesTheFullPicture
         { "the flash fading", [this] { for (int i = 0; i < 12; ++i) scope.timerCallback(); } },
         { "a message", [this] { scope.showMessage ("Octave", "C4"); } },
         { "the message ending", [this] { now += 1650; scope.timerCallback(); now += 100; scope.timerCallback(); } },
+        { "a new preset name", [this] { scope.setPresetName (scope.presetName == "Topaz Init" ? "Warm Ember Strings"
+                                                                                              : "Topaz Init"); } },
         { "a frame during a message", [this] { scope.showMessage ("Cutoff", "1200 Hz"); tick (sine (1024, 0.8f)); } },
     };
 
@@ -430,6 +432,7 @@ TEST_F (ScopePartialRepaints, EachChangeRepaintsOnlyItsOwnPart)
         { "a frame", [this] { tick (sine (1024, 0.5f)); }, false, true, false },
         { "voices", [this] { processor.voiceActivityMask = 0b1; scope.timerCallback(); }, false, false, true },
         { "a message", [this] { scope.showMessage ("Octave", "C4"); }, true, false, false },
+        { "a preset name", [this] { scope.setPresetName ("Crimson Pad"); }, true, false, false },
     };
 
     for (const auto& c : cases)

@@ -230,6 +230,22 @@ TEST (PanelLayout, OtherChildrenCardsAndTitleAfterTheShift)
     EXPECT_EQ (panel.backdrop.titleArea, juce::Rectangle<float> (440, 54, 440, 78));
 }
 
+// A whole-panel refresh is mostly image copies; the scope, redrawn at 60 Hz, the shield,
+// which paints nothing, and the tooltip window paint directly.
+TEST (PanelLayout, ChildrenThatChangeOnlyOnInputPaintFromACache)
+{
+    MountedPanel mounted;
+    auto& panel = mounted.panel;
+    const auto& children = panel.getChildren();
+
+    for (int i = 0; i < children.size(); ++i)
+    {
+        const auto* child = children[i];
+        const auto direct = child == &panel.scope || child == &panel.menuShield || child == &panel.tooltipWindow;
+        EXPECT_EQ (child->getCachedComponentImage() == nullptr, direct) << "child " << i;
+    }
+}
+
 TEST (PanelLayout, TextsAndKeyboardSetUp)
 {
     MountedPanel mounted;
