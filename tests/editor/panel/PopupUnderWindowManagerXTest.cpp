@@ -77,7 +77,7 @@ namespace
 TEST (PopupUnderWindowManagerXTest, EveryClickOpensAMenuThatStaysOpen)
 {
     WindowManagerSession windowManager;
-    ASSERT_TRUE (windowManager.hasStarted());
+    ASSERT_TRUE (windowManager.isManaging());
 
     PanelInTitledWindow f;
     ASSERT_TRUE (f.x.isAvailable());

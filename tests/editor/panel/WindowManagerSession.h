@@ -14,15 +14,25 @@ class WindowManagerSession
 public:
     WindowManagerSession() : display (XOpenDisplay (nullptr))
     {
-        if (display == nullptr || isRunning() || ! process.start ("openbox --sm-disable", 0))
+        if (display == nullptr)
             return;
 
-        started = TestSupport::pumpUntil ([this] { return isRunning(); }, 10000);
+        // A display that has a manager already (a desktop's own) keeps it.
+        if (isRunning())
+        {
+            managed = true;
+            return;
+        }
+
+        if (process.start ("openbox --sm-disable", 0))
+            managed = TestSupport::pumpUntil ([this] { return isRunning(); }, 10000);
     }
 
     ~WindowManagerSession()
     {
-        if (process.isRunning())
+        const auto startedHere = process.isRunning();
+
+        if (startedHere)
         {
             process.kill();
             process.waitForProcessToFinish (5000);
@@ -31,13 +41,15 @@ public:
         // The next test gets a display without a window manager again.
         if (display != nullptr)
         {
-            TestSupport::pumpUntil ([this] { return ! isRunning(); }, 5000);
+            if (startedHere)
+                TestSupport::pumpUntil ([this] { return ! isRunning(); }, 5000);
+
             XCloseDisplay (display);
         }
     }
 
-    // True once a window manager of this session's own manages the display.
-    bool hasStarted() const     { return started; }
+    // True while a window manager manages the display.
+    bool isManaging() const     { return managed; }
 
 private:
     // A running manager names its check window on the root window.
@@ -70,5 +82,5 @@ private:
 
     Display* display;
     juce::ChildProcess process;
-    bool started = false;
+    bool managed = false;
 };
