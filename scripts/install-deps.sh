@@ -14,6 +14,7 @@ packages=(
   fonts-dejavu-core
   libcurl4-openssl-dev
   xvfb xauth
+  openbox
 )
 
 missing=()

@@ -38,6 +38,9 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
     bool keyStateChanged (bool isKeyDown) override;
 
+    // While a card is on screen, the focus given to the panel passes on to the card.
+    void focusGained (FocusChangeType cause) override;
+
     void resized() override;
     void timerCallback() override;
 
@@ -133,6 +136,7 @@ private:
     void bufferChildrenToImages();
     void makeDescendantsLeaveFocusAlone();
 
+    void focusActiveOverlay();
     void keepFocusForComputerKeys();
     void finishInterruptedRecording();
     void showRecordingTime();

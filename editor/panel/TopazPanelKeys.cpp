@@ -43,7 +43,8 @@ bool TopazPanel::playKeysAreBlockedByModifiers() const
 
 bool TopazPanel::keyPressed (const juce::KeyPress& key)
 {
-    if (! processor.computerKeysMode || ! hasKeyboardFocus (false))
+    // A card on screen owns the keyboard, even where the focus has not reached it yet.
+    if (! processor.computerKeysMode || activeOverlay != nullptr || ! hasKeyboardFocus (false))
         return false;
 
     // Shortcuts keep working.
@@ -70,9 +71,9 @@ bool TopazPanel::keyStateChanged (bool)
     if (! processor.computerKeysMode)
         return false;
 
-    // Keys that bubble up from a focused child (a text field, a card) never start notes,
-    // but a sounding key that comes up still stops.
-    const auto mayStartNotes = hasKeyboardFocus (false) && ! playKeysAreBlockedByModifiers();
+    // Keys that bubble up from a focused child (a text field, a card) or arrive while a card
+    // is on screen never start notes, but a sounding key that comes up still stops.
+    const auto mayStartNotes = hasKeyboardFocus (false) && activeOverlay == nullptr && ! playKeysAreBlockedByModifiers();
     auto handled = false;
 
     for (int i = 0; i < numPlayKeys; ++i)

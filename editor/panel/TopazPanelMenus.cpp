@@ -1,5 +1,6 @@
 #include "editor/panel/TopazPanel.h"
 
+#include "editor/panel/PanelPopupMenu.h"
 #include "presets/FactoryPresets.h"
 
 juce::PopupMenu TopazPanel::buildRollMenu() const
@@ -18,11 +19,7 @@ juce::PopupMenu TopazPanel::buildRollMenu() const
 
 void TopazPanel::showRollMenu()
 {
-    auto menu = buildRollMenu();
-    menu.setLookAndFeel (&getLookAndFeel());
-    showMenuShield();
-
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&diceButton),
+    showPanelPopupMenu (*this, buildRollMenu(), diceButton, 0,
                         [safeThis = juce::Component::SafePointer<TopazPanel> (this)] (int result)
                         {
                             if (safeThis == nullptr)

@@ -16,12 +16,26 @@ void TopazPanel::showOverlay (std::unique_ptr<Overlay> overlay)
     addAndMakeVisible (*activeOverlay);
     activeOverlay->setBounds (getLocalBounds());
     activeOverlay->toFront (true);
+    focusActiveOverlay();
+}
+
+void TopazPanel::focusActiveOverlay()
+{
+    if (activeOverlay == nullptr || ! activeOverlay->isShowing())
+        return;
 
     // Typing goes straight into the save dialog's name; any other card takes Escape itself.
-    if (auto* saveDialog = dynamic_cast<SaveDialog*> (activeOverlay.get()); saveDialog != nullptr && saveDialog->isShowing())
+    if (auto* saveDialog = dynamic_cast<SaveDialog*> (activeOverlay.get()))
         saveDialog->nameField.grabKeyboardFocus();
-    else if (activeOverlay->isShowing())
+    else
         activeOverlay->grabKeyboardFocus();
+}
+
+void TopazPanel::focusGained (FocusChangeType)
+{
+    // A card opened while another window (a popup menu's) held the focus gets it here, when
+    // the window system hands the focus back to the panel.
+    focusActiveOverlay();
 }
 
 void TopazPanel::closeOverlay()

@@ -39,6 +39,19 @@ public:
         key (symbol, false);
     }
 
+    // Pointer moves and button presses at a point of the screen, as a mouse makes them.
+    void moveTo (juce::Point<int> screenPosition)
+    {
+        XTestFakeMotionEvent (display, -1, screenPosition.x, screenPosition.y, CurrentTime);
+        XSync (display, False);
+    }
+
+    void button (unsigned int number, bool down)
+    {
+        XTestFakeButtonEvent (display, number, down ? True : False, CurrentTime);
+        XSync (display, False);
+    }
+
     // Moves the X input focus to the window of the component, as a window manager does when
     // the user returns to a window.
     void focusWindowOf (juce::Component& component)
