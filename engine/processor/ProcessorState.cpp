@@ -75,6 +75,7 @@ namespace
 }
 
 int TopazWrenProcessor::getNumPrograms() { return getNumFactoryPresets(); }
+
 // A program still on its way to the message thread counts as current: a host that compares
 // its next pick with this would otherwise drop a pick of the program being left.
 int TopazWrenProcessor::getCurrentProgram()

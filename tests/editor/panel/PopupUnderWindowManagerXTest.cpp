@@ -24,6 +24,30 @@ namespace
             otherWindow.setTopLeftPosition (1600, 900);
         }
 
+        // True once the window manager has framed the window and it has kept its place for a
+        // moment: until then the window may still move under the pointer as its frame comes.
+        bool isFramedAndSettled()
+        {
+            auto* peer = window.getPeer();
+            auto lastBounds = peer != nullptr ? peer->getBounds() : juce::Rectangle<int>();
+            auto settledSince = juce::Time::getMillisecondCounter();
+
+            return TestSupport::pumpUntil ([&]
+            {
+                const auto bounds = peer->getBounds();
+                const auto now = juce::Time::getMillisecondCounter();
+
+                if (bounds != lastBounds)
+                {
+                    lastBounds = bounds;
+                    settledSince = now;
+                }
+
+                const auto frame = peer->getFrameSizeIfPresent();
+                return frame && frame->getTop() > 0 && now - settledSince >= 300;
+            }, 10000);
+        }
+
         // The user works in the other window, so the panel's window lies below it.
         bool useOtherWindow()
         {
@@ -81,6 +105,8 @@ TEST (PopupUnderWindowManagerXTest, EveryClickOpensAMenuThatStaysOpen)
 
     PanelInTitledWindow f;
     ASSERT_TRUE (f.x.isAvailable());
+    ASSERT_NE (f.window.getPeer(), nullptr);
+    ASSERT_TRUE (f.isFramedAndSettled());
     ASSERT_TRUE (f.harness.focus (*f.panel));
 
     for (int attempt = 1; attempt <= 2; ++attempt)
