@@ -141,7 +141,11 @@ TEST_F (ShieldFixture, WheelOverTheShieldScrollsNothing)
     EXPECT_EQ (panel.control.wheels, 1);
 }
 
-TEST_F (ShieldFixture, PressOnTheShieldDismissesOpenMenus)
+// A menu in a window of its own closes when the display's focus leaves the process, as it
+// may to another test process sharing the display, so this case runs alone.
+using ShieldMenuFocus = ShieldFixture;
+
+TEST_F (ShieldMenuFocus, PressOnTheShieldDismissesOpenMenus)
 {
     juce::PopupMenu menu;
     menu.addItem (1, "One");
