@@ -33,8 +33,8 @@ void TopazPanel::focusActiveOverlay()
 
 void TopazPanel::focusGained (FocusChangeType)
 {
-    // A card opened while another window (a popup menu's) held the focus gets it here, when
-    // the window system hands the focus back to the panel.
+    // A card opened while another window (the host's, or a menu window) held the focus gets
+    // it here, when the window system hands the focus back to the panel.
     focusActiveOverlay();
 }
 
