@@ -110,10 +110,9 @@ void TopazPanel::stepPreset (int direction)
         if (error.isNotEmpty())
             showMessage ("PRESET", error);
     }
-    else if ((unsigned) target < (unsigned) processor.getNumPrograms())
+    else
     {
-        presets.loadFactoryPreset (target);
-        processor.currentProgram = target;
+        processor.loadFactoryProgram (target);
     }
 
     updatePresetName();

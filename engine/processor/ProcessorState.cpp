@@ -62,6 +62,15 @@ namespace
         }
     }
 
+    // The program index of a pick by the host waiting in pendingProgram, or -1.
+    int waitingHostPick (int pending)
+    {
+        if (pending < 0 || (pending & TopazWrenProcessor::hostPickFlag) == 0)
+            return -1;
+
+        return pending & ~TopazWrenProcessor::hostPickFlag;
+    }
+
     // Only an absolute path names a user preset file; anything else leaves the sound without one.
     juce::String readPresetFile (const juce::ValueTree& tree)
     {
@@ -76,11 +85,13 @@ namespace
 
 int TopazWrenProcessor::getNumPrograms() { return getNumFactoryPresets(); }
 
-// A program still on its way to the message thread counts as current: a host that compares
-// its next pick with this would otherwise drop a pick of the program being left.
+// A host's pick still on its way to the message thread counts as current: a host that
+// compares its next pick with this would otherwise drop a pick of the program being left.
+// A MIDI pick counts once it has loaded and the host has been told, so the host's echo of an
+// earlier notice cannot pass for a new pick.
 int TopazWrenProcessor::getCurrentProgram()
 {
-    const auto pending = pendingProgram.load();
+    const auto pending = waitingHostPick (pendingProgram.load());
 
     if ((unsigned) pending < (unsigned) getNumPrograms())
         return pending;
@@ -123,14 +134,19 @@ void TopazWrenProcessor::setCurrentProgram (int index)
         return;
     }
 
-    pendingProgram.store (index);
+    pendingProgram.store (index | hostPickFlag);
     triggerAsyncUpdate();
 }
 
+// The editor's pick: newer than any pick still waiting, and one the host has to be told of.
 void TopazWrenProcessor::loadFactoryProgram (int index)
 {
-    if ((unsigned) index < (unsigned) getNumPrograms())
-        loadProgram (index);
+    if ((unsigned) index >= (unsigned) getNumPrograms())
+        return;
+
+    pendingProgram.store (-1);
+    loadProgram (index);
+    notifyHostOfProgram();
 }
 
 void TopazWrenProcessor::loadProgram (int index)
@@ -138,6 +154,14 @@ void TopazWrenProcessor::loadProgram (int index)
     const juce::ScopedLock hold (soundChangeLock);
     presets.loadFactoryPreset (index);
     currentProgram = index;
+}
+
+// JUCE's wrapper moves the host's program parameter to getCurrentProgram only when the two
+// differ, so a notice never reloads the sound.
+void TopazWrenProcessor::notifyHostOfProgram()
+{
+    updateHostDisplay (ChangeDetails().withProgramChanged (true));
+    notifyProgramListChange (getCurrentProgram());
 }
 
 // A restored state replaces whatever was requested before it: a program change or

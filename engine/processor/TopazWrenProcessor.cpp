@@ -325,9 +325,16 @@ void TopazWrenProcessor::snapshotParameters()
 
 void TopazWrenProcessor::handleAsyncUpdate()
 {
-    const juce::ScopedLock hold (soundChangeLock);
-    applyPendingControllers();
-    applyPendingProgram();
+    bool hostNeedsNotice = false;
+
+    {
+        const juce::ScopedLock hold (soundChangeLock);
+        applyPendingControllers();
+        hostNeedsNotice = applyPendingProgram();
+    }
+
+    if (hostNeedsNotice)
+        notifyHostOfProgram();
 }
 
 void TopazWrenProcessor::applyPendingControllers()
@@ -341,16 +348,29 @@ void TopazWrenProcessor::applyPendingControllers()
     }
 }
 
-void TopazWrenProcessor::applyPendingProgram()
+// Loads the pick waiting, if any; true when it came from the MIDI input, which the host has
+// to be told of. The pick stays reported as current until currentProgram holds it, and a
+// newer pick made during the load is kept for the next update.
+bool TopazWrenProcessor::applyPendingProgram()
 {
     // A restore that began while this update ran supersedes the request; it drops it itself.
     if (restoresWaiting.load() > 0)
-        return;
+        return false;
 
-    const auto program = pendingProgram.exchange (-1);
+    const auto pick = pendingProgram.load();
 
-    if (program >= 0 && program < getNumPrograms())
+    if (pick < 0)
+        return false;
+
+    const auto program = pick & ~hostPickFlag;
+    const auto loads = program < getNumPrograms();
+
+    if (loads)
         loadProgram (program);
+
+    auto expected = pick;
+    pendingProgram.compare_exchange_strong (expected, -1);
+    return loads && (pick & hostPickFlag) == 0;
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

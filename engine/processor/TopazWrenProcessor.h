@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/processor/Vst3ProgramListNotice.h"
 #include "engine/synth/EngineRecords.h"
 #include "engine/synth/SynthEngine.h"
 #include "presets/PresetStore.h"
@@ -15,7 +16,8 @@
 // The plug-in object of both deliverables: parameter tree, engine, preset store, keyboard
 // state, scope feed, controller map and recorder.
 class TopazWrenProcessor : public juce::AudioProcessor,
-                           public juce::AsyncUpdater
+                           public juce::AsyncUpdater,
+                           public Vst3ProgramListNotice
 {
 public:
     static constexpr int scopeCapacity = 8192;
@@ -79,7 +81,10 @@ public:
     std::atomic<bool> recordingActive { false };
     std::atomic<juce::int64> recordedSampleCount { 0 };
     double recordingSampleRate = 0.0;
+    // A program pick waiting for the message thread, or -1. A pick the host made itself carries
+    // hostPickFlag beside its index: the host needs no notice of it.
     std::atomic<int> pendingProgram { -1 };
+    static constexpr int hostPickFlag = 1 << 16;
     std::array<std::atomic<float>*, 46> rawParams {};
     std::array<juce::RangedAudioParameter*, 128> ccParams {};
 
@@ -98,8 +103,9 @@ private:
     void publishRecorderWriter (juce::AudioFormatWriter::ThreadedWriter* writer);
     void publishVoiceActivity();
     void applyPendingControllers();
-    void applyPendingProgram();
+    bool applyPendingProgram();
     void loadProgram (int index);
+    void notifyHostOfProgram();
     void dropPendingChanges();
     void reportRestoredValues();
 

@@ -50,6 +50,16 @@ namespace
         return condition();
     }
 
+    // The program parameter that JUCE's wrapper lists after the plug-in's own.
+    juce::AudioProcessorParameter* programParameter (juce::AudioPluginInstance& plugin)
+    {
+        for (auto* p : plugin.getParameters())
+            if (p->getName (64) == "Program")
+                return p;
+
+        return nullptr;
+    }
+
     juce::String delayTimeText (juce::AudioPluginInstance& plugin)
     {
         return plugin.getParameters()[delayTimeIndex]->getCurrentValueAsText();
@@ -78,6 +88,37 @@ TEST (HostPrograms, SelectingProgramThreeLoadsFacetLead)
     EXPECT_TRUE (settlesTo (*plugin, [&] { return delayTimeText (*plugin) == "375 ms"; })) << delayTimeText (*plugin);
     EXPECT_EQ (plugin->getCurrentProgram(), 3);
     EXPECT_EQ (plugin->getProgramName (plugin->getCurrentProgram()), "Facet Lead");
+    plugin->releaseResources();
+}
+
+// A program the plug-in chose itself, from its MIDI input, becomes the host's program too.
+TEST (HostPrograms, AMidiProgramChangeBecomesTheHostsProgram)
+{
+    auto plugin = HostedPlugin::load();
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, 256);
+
+    auto* program = programParameter (*plugin);
+    ASSERT_NE (program, nullptr);
+    ASSERT_EQ (plugin->getCurrentProgram(), 0);
+
+    const struct { int program; const char* cutoff; } picks[] { { 5, "300 Hz" }, { 2, "260 Hz" } };
+
+    for (const auto& pick : picks)
+    {
+        const auto next = pick.program;
+        SCOPED_TRACE ("program " + juce::String (next));
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::programChange (1, next), 0);
+        plugin->processBlock (buffer, midi);
+
+        EXPECT_TRUE (settlesTo (*plugin, [&] { return plugin->getCurrentProgram() == next; }))
+            << "the host's program is still " << plugin->getCurrentProgram();
+        EXPECT_EQ (program->getCurrentValueAsText(), juce::String (programNames[next]));
+        EXPECT_EQ (plugin->getParameters()[cutoffIndex]->getCurrentValueAsText(), juce::String (pick.cutoff));
+    }
+
     plugin->releaseResources();
 }
 

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -371,7 +373,7 @@ TEST (PluginState, ProgramChangesFromOtherThreadsArriveOnTheMessageThread)
     harness.addEvent (juce::MidiMessage::programChange (1, 3));
     harness.render (128);
     EXPECT_EQ (harness.processor->presets.getCurrentPreset().name, "Topaz Init");
-    EXPECT_EQ (harness.processor->getCurrentProgram(), 3);
+    EXPECT_EQ (harness.processor->getCurrentProgram(), 0) << "a MIDI pick counts once it has loaded";
     EXPECT_TRUE (deliverAsyncUpdate (*harness.processor));
     EXPECT_EQ (harness.processor->getCurrentProgram(), 3);
     EXPECT_EQ (harness.processor->presets.getCurrentPreset().name, "Facet Lead");
@@ -422,6 +424,75 @@ TEST (PluginState, TheLastProgramPickHoldsWhicheverThreadMadeIt)
         harness.addEvent (juce::MidiMessage::programChange (1, 100));
         harness.render (128);
         EXPECT_EQ (harness.processor->getCurrentProgram(), 4);
+    }
+}
+
+// While a waiting pick loads, it is the program the plug-in reports: a host that compares its
+// next pick with that (as JUCE's wrapper does) keeps a pick of the program being left, and
+// that newer pick loads after it.
+TEST (PluginState, APickIsCurrentUntilItsProgramHasLoaded)
+{
+    struct DuringLoad : juce::AudioProcessorListener
+    {
+        explicit DuringLoad (TopazWrenProcessor& p) : processor (p) { processor.addListener (this); }
+        ~DuringLoad() override { processor.removeListener (this); }
+
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override
+        {
+            reported.push_back (processor.getCurrentProgram());
+
+            if (reported.size() == 1 && processor.getCurrentProgram() != hostPick)
+                std::thread ([this] { processor.setCurrentProgram (hostPick); }).join();
+        }
+
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        TopazWrenProcessor& processor;
+        const int hostPick = 3;
+        std::vector<int> reported;
+    };
+
+    TopazWrenProcessor processor;
+    processor.loadFactoryProgram (3);
+    std::thread ([&] { processor.setCurrentProgram (7); }).join();
+
+    {
+        DuringLoad load (processor);
+        EXPECT_TRUE (deliverAsyncUpdate (processor));
+        ASSERT_FALSE (load.reported.empty()) << "program 7 wrote no parameter";
+        EXPECT_EQ (load.reported.front(), 7) << "the pick on its way is the current program";
+    }
+
+    EXPECT_EQ (processor.getCurrentProgram(), 3) << "the host's newer pick is still on its way";
+    EXPECT_TRUE (deliverAsyncUpdate (processor));
+    EXPECT_EQ (processor.getCurrentProgram(), 3);
+    EXPECT_EQ (processor.presets.getCurrentPreset().name, processor.getProgramName (3));
+}
+
+// A program picked in the editor is newer than a host's or a MIDI pick still on its way.
+TEST (PluginState, AnEditorPickWithdrawsAPickStillWaiting)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void (ProcessorHarness&)> pick;
+    } waiting[] {
+        { "the host's pick from another thread", [] (auto& h) { std::thread ([&] { h.processor->setCurrentProgram (10); }).join(); } },
+        { "a MIDI program change", [] (auto& h) { h.addEvent (juce::MidiMessage::programChange (1, 10)); h.render (128); } },
+    };
+
+    for (const auto& c : waiting)
+    {
+        SCOPED_TRACE (c.what);
+        ProcessorHarness h;
+        c.pick (h);
+        ASSERT_GE (h.processor->pendingProgram.load(), 0);
+
+        h.processor->loadFactoryProgram (20);
+        deliverAsyncUpdate (*h.processor);
+        EXPECT_EQ (h.processor->getCurrentProgram(), 20);
+        EXPECT_EQ (h.processor->presets.getCurrentPreset().name, h.processor->getProgramName (20));
+        EXPECT_EQ (h.processor->presets.undoHistory.size(), 1u);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "editor/overlays/MessageDialog.h"
 #include "presets/FactoryPresets.h"
 #include "support/PanelFixture.h"
+#include "support/ProgramNoticeRecorder.h"
 
 using namespace EditorTest;
 
@@ -225,6 +226,29 @@ TEST (PresetStep, WrapsThroughFactoryThenUserPresets)
     EXPECT_EQ (f.processor().currentProgram.load(), 0);
     f.panel->stepPreset (-1);
     EXPECT_EQ (f.processor().currentProgram.load(), lastFactory);
+}
+
+// A step onto a factory preset is a program the host has to follow; a step onto a user
+// preset is not.
+TEST (PresetStep, TheHostIsToldOfAStepOntoAFactoryPreset)
+{
+    ActionsFixture f;
+    const auto lastFactory = (int) getFactoryPresets().size() - 1;
+    f.writePreset ("mine.twpreset", "Mine");
+    ProgramNoticeRecorder host (f.processor());
+
+    f.processor().setCurrentProgram (3);
+    f.panel->stepPreset (1);
+    EXPECT_EQ (host.programs, std::vector<int> { 4 });
+
+    f.processor().setCurrentProgram (lastFactory);
+    host.programs.clear();
+    f.panel->stepPreset (1);
+    EXPECT_EQ (f.currentName(), "Mine");
+    EXPECT_TRUE (host.programs.empty());
+
+    f.panel->stepPreset (1);
+    EXPECT_EQ (host.programs, std::vector<int> { 0 });
 }
 
 TEST (PresetDice, RollsTheCategoryAndSaysSo)
