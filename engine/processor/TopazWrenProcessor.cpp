@@ -349,8 +349,8 @@ void TopazWrenProcessor::applyPendingControllers()
 }
 
 // Loads the pick waiting, if any; true when it came from the MIDI input, which the host has
-// to be told of. The pick stays reported as current until currentProgram holds it, and a
-// newer pick made during the load is kept for the next update.
+// to be told of. A host's pick stays reported as current until currentProgram holds it, and
+// a newer pick made during the load is kept for the next update.
 bool TopazWrenProcessor::applyPendingProgram()
 {
     // A restore that began while this update ran supersedes the request; it drops it itself.

@@ -12,32 +12,27 @@ namespace
 
 Vst3ProgramListNotice::~Vst3ProgramListNotice()
 {
-    releaseUnitHandler();
+    replaceUnitHandler (nullptr);
 }
 
 void Vst3ProgramListNotice::setIComponentHandler (Steinberg::FUnknown* handler)
 {
-    releaseUnitHandler();
-
-    if (handler == nullptr)
-        return;
-
     void* found = nullptr;
 
-    if (handler->queryInterface (Steinberg::Vst::IUnitHandler_iid, &found) == Steinberg::kResultOk)
-        unitHandler = static_cast<Steinberg::Vst::IUnitHandler*> (found);
+    if (handler == nullptr || handler->queryInterface (Steinberg::Vst::IUnitHandler_iid, &found) != Steinberg::kResultOk)
+        found = nullptr;
+
+    replaceUnitHandler (static_cast<Steinberg::Vst::IUnitHandler*> (found));
 }
 
 void Vst3ProgramListNotice::notifyProgramListChange (int program)
 {
-    if (unitHandler != nullptr)
-        unitHandler->notifyProgramListChange (wrapperProgramListId, program);
+    if (auto* handler = unitHandler.load())
+        handler->notifyProgramListChange (wrapperProgramListId, program);
 }
 
-void Vst3ProgramListNotice::releaseUnitHandler()
+void Vst3ProgramListNotice::replaceUnitHandler (Steinberg::Vst::IUnitHandler* handler)
 {
-    if (unitHandler != nullptr)
-        unitHandler->release();
-
-    unitHandler = nullptr;
+    if (auto* previous = unitHandler.exchange (handler))
+        previous->release();
 }

@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
+
 namespace Steinberg::Vst
 {
     class IUnitHandler;
@@ -18,14 +20,13 @@ public:
     ~Vst3ProgramListNotice() override;
 
     void setIComponentHandler (Steinberg::FUnknown* handler) override;
-
-    // Message thread only.
     void notifyProgramListChange (int program);
 
 private:
-    void releaseUnitHandler();
+    void replaceUnitHandler (Steinberg::Vst::IUnitHandler* handler);
 
-    Steinberg::Vst::IUnitHandler* unitHandler = nullptr; // holds one reference
+    // Holds one reference. The wrapper sets it once, when the controller connects.
+    std::atomic<Steinberg::Vst::IUnitHandler*> unitHandler { nullptr };
 
     JUCE_DECLARE_NON_COPYABLE (Vst3ProgramListNotice)
 };
