@@ -72,6 +72,20 @@ void drawShadowedText (juce::Graphics& g, const juce::String& text, juce::Rectan
     g.drawText (text, area, justification, false);
 }
 
+void drawShadowedFittedText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
+                             const juce::Font& font, juce::Colour colour, juce::Justification justification,
+                             float minimumHorizontalScale)
+{
+    juce::GlyphArrangement glyphs;
+    glyphs.addFittedText (font, text, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                          justification, 1, minimumHorizontalScale);
+
+    g.setColour (juce::Colours::black.withAlpha (0.85f));
+    glyphs.draw (g, juce::AffineTransform::translation (0.0f, 1.2f));
+    g.setColour (colour);
+    glyphs.draw (g);
+}
+
 juce::ColourGradient makeVerticalGradient (juce::Colour top, float topY, juce::Colour bottom, float bottomY, float x)
 {
     return { top, x, topY, bottom, x, bottomY, false };

@@ -9,6 +9,12 @@
 void drawShadowedText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
                        const juce::Font& font, juce::Colour colour, juce::Justification justification);
 
+// As drawShadowedText, on one line within the area: a text too wide is squeezed down to
+// minimumHorizontalScale, then shortened with an ellipsis.
+void drawShadowedFittedText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
+                             const juce::Font& font, juce::Colour colour, juce::Justification justification,
+                             float minimumHorizontalScale);
+
 // A two-colour ramp from top at topY to bottom at bottomY, along the vertical line at x.
 juce::ColourGradient makeVerticalGradient (juce::Colour top, float topY, juce::Colour bottom, float bottomY, float x);
 

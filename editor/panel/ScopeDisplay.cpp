@@ -19,6 +19,8 @@ namespace
     constexpr float traceMargin = 6.0f; // half the glow's width, plus antialiasing
     constexpr float headerOverhang = 4.0f; // the text's shadow and glyph overhang
     constexpr float footerOverhang = 8.0f; // the LEDs' glows reach past the row, plus antialiasing
+    constexpr float messageGap = 8.0f; // between the message's title and its text
+    constexpr float messageSqueeze = 0.8f; // narrowest horizontal scale of a long message text
 
     // The screen's width and height inside the bezel for a component of the given size.
     float screenWidthFor (float width)  { return juce::jmax (0.0f, juce::jmax (0.0f, width - 8.0f) - 52.0f); }
@@ -361,10 +363,10 @@ void ScopeDisplay::paintHeader (juce::Graphics& g, juce::Rectangle<float> header
 {
     if (millisecondsSinceMessage() < messageDrawnMs && messageTitle.isNotEmpty())
     {
-        drawShadowedText (g, messageTitle.toUpperCase(), header, makeDisplayFont (12.5f),
-                          lightGold, juce::Justification::centredLeft);
-        drawShadowedText (g, messageText, header, makeDisplayFont (15.0f),
-                          juce::Colour (0xffffb3c2), juce::Justification::centredRight);
+        const auto title = messageTitle.toUpperCase();
+        const auto titleFont = makeDisplayFont (12.5f);
+        drawShadowedText (g, title, header, titleFont, lightGold, juce::Justification::centredLeft);
+        paintMessageText (g, header.withTrimmedLeft (titleFont.getStringWidthFloat (title) + messageGap), header);
         return;
     }
 
@@ -372,6 +374,19 @@ void ScopeDisplay::paintHeader (juce::Graphics& g, juce::Rectangle<float> header
                       juce::Justification::centredLeft);
     drawShadowedText (g, presetName, header, makeDisplayFont (13.0f), Palette::cream,
                       juce::Justification::centredRight);
+}
+
+// Right-aligned in the header, as long as it clears the title; a longer text is fitted
+// into the room right of the title.
+void ScopeDisplay::paintMessageText (juce::Graphics& g, juce::Rectangle<float> room, juce::Rectangle<float> header)
+{
+    const auto font = makeDisplayFont (15.0f);
+    const juce::Colour colour (0xffffb3c2);
+
+    if (font.getStringWidthFloat (messageText) <= room.getWidth())
+        drawShadowedText (g, messageText, header, font, colour, juce::Justification::centredRight);
+    else if (! room.isEmpty())
+        drawShadowedFittedText (g, messageText, room, font, colour, juce::Justification::centredRight, messageSqueeze);
 }
 
 void ScopeDisplay::buildTrace (juce::Rectangle<float> waveArea)

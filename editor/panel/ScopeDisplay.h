@@ -84,6 +84,7 @@ private:
     float historyAt (int index) const { return history[(size_t) (index & (historySize - 1))]; }
 
     void paintHeader (juce::Graphics& g, juce::Rectangle<float> header);
+    void paintMessageText (juce::Graphics& g, juce::Rectangle<float> room, juce::Rectangle<float> header);
     void paintTrace (juce::Graphics& g, juce::Rectangle<float> waveArea);
     void paintFooter (juce::Graphics& g, juce::Rectangle<float> row);
     void paintReflection (juce::Graphics& g, float screenWidth, float screenHeight);

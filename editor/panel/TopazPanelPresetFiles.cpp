@@ -20,6 +20,14 @@ namespace
         return juce::File::getSpecialLocation (type);
     }
 
+    // A fresh account may have no documents folder yet; a chooser opened there would offer
+    // a file that cannot be written.
+    juce::File getExportFolder()
+    {
+        const auto documents = getSpecialFolder (juce::File::userDocumentsDirectory);
+        return documents.isDirectory() ? documents : getSpecialFolder (juce::File::userHomeDirectory);
+    }
+
     // Keeps the chooser in the panel and hands its result back while the panel lives. The
     // Linux dialog helper changes the working directory of the whole process (a host's, in
     // the plug-in), so it is put back.
@@ -96,12 +104,12 @@ juce::File TopazPanel::getExportStartFile() const
     if (base.isEmpty())
         base = "Topaz Wren Preset";
 
-    const auto documents = getSpecialFolder (juce::File::userDocumentsDirectory);
+    const auto folder = getExportFolder();
 
-    if (documents == juce::File())
+    if (folder == juce::File())
         return {};
 
-    return getDirectChild (documents, base).withFileExtension (".twpreset");
+    return getDirectChild (folder, base).withFileExtension (".twpreset");
 }
 
 void TopazPanel::chooseAndExportPreset()

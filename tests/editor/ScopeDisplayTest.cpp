@@ -288,6 +288,65 @@ TEST_F (ScopePixels, ASecondMessageReplacesTheFirstAndRestartsItsTime)
 
 namespace
 {
+    // The first and last column, in the header's rows, where two renders differ; an empty
+    // range (first > last) when they do not.
+    juce::Range<int> differingColumns (const juce::Image& a, const juce::Image& b, float scale)
+    {
+        const auto top = (int) std::floor (30.0f * scale), bottom = (int) std::ceil (58.0f * scale);
+        auto first = a.getWidth(), last = -1;
+
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                {
+                    first = juce::jmin (first, x);
+                    last = juce::jmax (last, x);
+                }
+
+        return { first, last };
+    }
+}
+
+// A text too long for the room beside its title is fitted into that room, right-aligned.
+TEST_F (ScopePixels, ALongMessageTextKeepsClearOfItsTitle)
+{
+    struct Message { const char* title; const char* text; };
+
+    for (const auto& message : { Message { "Recording Saved", "Topaz Wren 2027-01-03 22-53-43.wav" },
+                                 Message { "Recording", "to Topaz Wren 2027-01-03 22-53-43.wav" } })
+    {
+        for (const auto scale : { 0.5f, 1.0f, 1.5f })
+        {
+            const auto label = juce::String (message.title) + " at scale " + juce::String (scale);
+
+            // The normal header without a preset name shows only "WAVEFORM", narrower
+            // than either title, so where the title-only render differs is the title.
+            now = 500000;
+            scope.showMessage (message.title, {});
+            now += 2000;
+            const auto background = render (scope, scale);
+            now -= 2000;
+            const auto titleOnly = render (scope, scale);
+            scope.showMessage (message.title, message.text);
+            const auto withText = render (scope, scale);
+
+            const auto title = differingColumns (titleOnly, background, scale);
+            const auto text = differingColumns (withText, titleOnly, scale);
+            ASSERT_FALSE (title.isEmpty()) << label;
+            ASSERT_FALSE (text.isEmpty()) << label;
+
+            if (text.getStart() <= title.getEnd())
+                saveArtifact (withText, label);
+
+            EXPECT_GT (text.getStart(), title.getEnd() + 1) << label << ": the text meets the title";
+            EXPECT_GT ((float) text.getLength(), 50.0f * scale) << label << ": the text is still shown";
+            EXPECT_NEAR ((float) text.getEnd(), 260.0f * scale, 3.0f * scale + 1.0f) << label << ": right-aligned";
+        }
+    }
+}
+
+namespace
+{
     struct PaintCountingScope : ScopeDisplay
     {
         using ScopeDisplay::ScopeDisplay;
@@ -388,6 +447,7 @@ TEST_F (ScopePartialRepaints, RepaintingOnlyTheRequestedAreasGivesTheFullPicture
         { "a new preset name", [this] { scope.setPresetName (scope.presetName == "Topaz Init" ? "Warm Ember Strings"
                                                                                               : "Topaz Init"); } },
         { "a frame during a message", [this] { scope.showMessage ("Cutoff", "1200 Hz"); tick (sine (1024, 0.8f)); } },
+        { "a long message", [this] { scope.showMessage ("Recording Saved", "Topaz Wren 2027-01-03 22-53-43.wav"); } },
     };
 
     scope.presetName = "Topaz Init";

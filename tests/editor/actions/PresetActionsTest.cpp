@@ -3,6 +3,8 @@
 #include "support/PanelFixture.h"
 #include "support/ProgramNoticeRecorder.h"
 
+#include <functional>
+
 using namespace EditorTest;
 
 namespace
@@ -341,6 +343,101 @@ TEST (PresetFiles, ExportNamesAndAsksBeforeReplacingAnAddedExtension)
 
     f.panel->exportPresetToFile (documents.getChildFile ("missing/deep.twpreset"));
     EXPECT_TRUE (f.cardText().startsWith ("EXPORT PRESET | Could not write ")) << f.cardText();
+}
+
+namespace
+{
+    // Home folders whose documents folder is usable or not; folder is where the export
+    // chooser must start, relative to the home folder.
+    struct ExportHome
+    {
+        const char* what;
+        std::function<void (const ScopedUserFolders&)> prepare;
+        const char* folder;
+    };
+
+    const ExportHome exportHomes[] {
+        { "documents folder", [] (const ScopedUserFolders&) {}, "Documents" },
+        { "XDG documents folder",
+          [] (const ScopedUserFolders& f)
+          {
+              f.home.getChildFile ("Papers").createDirectory();
+              const auto dirs = f.home.getChildFile (".config/user-dirs.dirs");
+              dirs.create();
+              dirs.replaceWithText ("XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
+          },
+          "Papers" },
+        { "no documents folder",
+          [] (const ScopedUserFolders& f) { f.home.getChildFile ("Documents").deleteRecursively(); },
+          "" },
+    };
+
+    juce::File expectedExportFile (const ActionsFixture& f, const ExportHome& home)
+    {
+        const juce::String folder (home.folder);
+        return (folder.isEmpty() ? f.folders.home : f.folders.home.getChildFile (folder)).getChildFile ("Dusk.twpreset");
+    }
+
+    void prepareExport (ActionsFixture& f, const ExportHome& home)
+    {
+        home.prepare (f.folders);
+        PresetInfo info;
+        info.name = "Dusk";
+        f.presets().setCurrentPreset (info);
+    }
+
+    juce::FileChooserDialogBox* openChooserBox()
+    {
+        return dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent());
+    }
+}
+
+TEST (PresetFiles, ExportStartsInAFolderThatExists)
+{
+    for (const auto& home : exportHomes)
+    {
+        ActionsFixture f;
+        prepareExport (f, home);
+        const auto expected = expectedExportFile (f, home);
+
+        EXPECT_EQ (f.panel->getExportStartFile().getFullPathName(), expected.getFullPathName()) << home.what;
+        EXPECT_TRUE (expected.getParentDirectory().isDirectory()) << home.what;
+    }
+}
+
+// FILE's export item through JUCE's own chooser, as on a system without a dialog helper:
+// saving takes the start file as offered.
+TEST (PresetFiles, ExportThroughTheChooserWritesItsStartFile)
+{
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "the system's dialog helper would open outside the test";
+
+    for (const auto& home : exportHomes)
+    {
+        ActionsFixture f;
+        prepareExport (f, home);
+        const auto expected = expectedExportFile (f, home);
+
+        f.panel->chooseAndExportPreset();
+        auto* box = openChooserBox();
+        ASSERT_NE (box, nullptr) << home.what;
+
+        const auto browsers = findAll<juce::FileBrowserComponent> (*box);
+        ASSERT_EQ (browsers.size(), 1u) << home.what;
+        auto* browser = browsers.front();
+        EXPECT_EQ (browser->getRoot().getFullPathName(), expected.getParentDirectory().getFullPathName()) << home.what;
+        EXPECT_EQ (browser->getSelectedFile (0).getFullPathName(), expected.getFullPathName()) << home.what;
+
+        auto* save = find<juce::TextButton> (*box, browser->getActionVerb());
+        ASSERT_NE (save, nullptr) << home.what;
+        f.harness.click (*save, save->getLocalBounds().getCentre().toFloat());
+        ASSERT_TRUE (TestSupport::pumpUntil ([] { return openChooserBox() == nullptr; }, 5000)) << home.what;
+        EditorHarness::pump (30);
+
+        EXPECT_EQ (f.cardText(), "<no card>") << home.what;
+        EXPECT_TRUE (expected.existsAsFile()) << home.what;
+        EXPECT_EQ (f.scopeMessage(), "Exported | Dusk.twpreset") << home.what;
+    }
 }
 
 TEST (PresetDelete, AsksThenTrashesOnlyTheSoundThatWasConfirmed)
