@@ -103,10 +103,10 @@ namespace
 
         // A key held down before the menu opens sounds until it comes up under the menu.
         f.x.key (XK_a, true);
-        ASSERT_TRUE (TestSupport::pumpUntil ([&] { return f.notes.events.size() == 1; }, 3000));
-        ASSERT_TRUE (f.open (menu));
+        const auto opened = TestSupport::pumpUntil ([&] { return f.notes.events.size() == 1; }, 3000) && f.open (menu);
         EXPECT_EQ (f.notes.text(), "on 48");
         f.x.key (XK_a, false);
+        ASSERT_TRUE (opened);
         EXPECT_TRUE (TestSupport::pumpUntil ([&] { return f.notes.events.size() == 2; }, 3000));
         EXPECT_EQ (f.notes.text(), "on 48, off 48");
 
@@ -118,9 +118,8 @@ namespace
         EXPECT_EQ (f.processor().computerKeysVelocity, 100);
         EXPECT_TRUE (MenuOnScreen::isShowing (menu));
 
-        // The menu's own keys still reach it.
-        // (Not waited for by polling the menus: that polls the X server, and the key events
-        // it reads in then wait for more data on the connection.)
+        // The menu's own keys still reach it. (Not waited for by polling the menus: that asks
+        // the X server, and the key events read in meanwhile wait for more data to arrive.)
         f.x.tap (XK_Escape);
         f.settleKeys();
         EXPECT_FALSE (ScreenPopupMenu::anyMenuShowing());
