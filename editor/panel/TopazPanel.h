@@ -141,6 +141,7 @@ private:
     void finishInterruptedRecording();
     void showRecordingTime();
 
+    bool keysBelongElsewhere() const;
     bool playKeysAreBlockedByModifiers() const;
     juce::String computerKeyLabel (int note) const;
 

@@ -41,10 +41,17 @@ bool TopazPanel::playKeysAreBlockedByModifiers() const
    #endif
 }
 
+bool TopazPanel::keysBelongElsewhere() const
+{
+    // A card on screen owns the keyboard, even where the focus has not reached it yet. So
+    // does an open popup menu: it leaves the focus on the panel and passes up the keys it
+    // does not use itself.
+    return activeOverlay != nullptr || isCurrentlyBlockedByAnotherModalComponent();
+}
+
 bool TopazPanel::keyPressed (const juce::KeyPress& key)
 {
-    // A card on screen owns the keyboard, even where the focus has not reached it yet.
-    if (! processor.computerKeysMode || activeOverlay != nullptr || ! hasKeyboardFocus (false))
+    if (! processor.computerKeysMode || keysBelongElsewhere() || ! hasKeyboardFocus (false))
         return false;
 
     // Shortcuts keep working.
@@ -72,8 +79,8 @@ bool TopazPanel::keyStateChanged (bool)
         return false;
 
     // Keys that bubble up from a focused child (a text field, a card) or arrive while a card
-    // is on screen never start notes, but a sounding key that comes up still stops.
-    const auto mayStartNotes = hasKeyboardFocus (false) && activeOverlay == nullptr && ! playKeysAreBlockedByModifiers();
+    // or a menu is on screen never start notes, but a sounding key that comes up still stops.
+    const auto mayStartNotes = hasKeyboardFocus (false) && ! keysBelongElsewhere() && ! playKeysAreBlockedByModifiers();
     auto handled = false;
 
     for (int i = 0; i < numPlayKeys; ++i)

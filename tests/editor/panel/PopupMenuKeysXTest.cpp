@@ -1,0 +1,138 @@
+#include "support/PanelFixture.h"
+
+#include "FakeXInput.h"
+#include "ScreenPopupMenu.h"
+
+#include <X11/keysym.h>
+
+// Computer keys typed while one of the panel's real popup menus is open, opened with the X
+// server's own pointer and typed on its keyboard.
+namespace
+{
+    struct NoteLog : juce::MidiKeyboardState::Listener
+    {
+        void handleNoteOn (juce::MidiKeyboardState*, int, int note, float) override   { events.add ("on " + juce::String (note)); }
+        void handleNoteOff (juce::MidiKeyboardState*, int, int note, float) override  { events.add ("off " + juce::String (note)); }
+
+        juce::String text() const  { return events.joinIntoString (", "); }
+
+        juce::StringArray events;
+    };
+
+    enum class Opener { fileItem, presetBox, diceRightClick };
+
+    struct MenuCase
+    {
+        const char* label;
+        Opener opener;
+        const char* submenu;    // an item of the menu to pick to open a submenu, or null
+        const char* shownItem;  // an item of the innermost open menu
+    };
+
+    const MenuCase menuCases[] = {
+        { "FILE", Opener::fileItem, nullptr, "Init Patch" },
+        { "FILE > Randomize Category", Opener::fileItem, "Randomize Category", "Textures" },
+        { "browser", Opener::presetBox, nullptr, "Topaz Init" },
+        { "browser > Bass", Opener::presetBox, "Bass   (9)", "Garnet Bass" },
+        { "dice", Opener::diceRightClick, nullptr, "Pads" },
+    };
+
+    struct MenuOnScreen : PanelFixture
+    {
+        MenuOnScreen()
+        {
+            processor().computerKeysMode = true;
+            processor().keyboardState.addListener (&notes);
+        }
+
+        ~MenuOnScreen() override
+        {
+            processor().keyboardState.removeListener (&notes);
+        }
+
+        bool focusPanel()
+        {
+            if (! harness.focus (*panel))
+                return false;
+
+            x.focusWindowOf (*panel);
+            return TestSupport::pumpUntil ([&] { return panel->hasKeyboardFocus (false) && panel->getPeer()->isFocused(); }, 3000);
+        }
+
+        bool open (const MenuCase& menu)
+        {
+            const auto clicked = menu.opener == Opener::fileItem    ? ScreenPopupMenu::click (x, panel->fileMenuAnchor)
+                               : menu.opener == Opener::presetBox   ? ScreenPopupMenu::click (x, panel->presetBox)
+                                                                    : ScreenPopupMenu::click (x, panel->diceButton, 3);
+
+            if (! clicked || (menu.submenu != nullptr && ! ScreenPopupMenu::pick (x, menu.submenu)))
+                return false;
+
+            return TestSupport::pumpUntil ([&] { return isShowing (menu); }, 5000);
+        }
+
+        static bool isShowing (const MenuCase& menu)
+        {
+            return ScreenPopupMenu::findShowingItem (menu.shownItem) != nullptr;
+        }
+
+        // Typed on the X server's keyboard, one key at a time.
+        void type (const char* text)
+        {
+            for (auto* c = text; *c != 0; ++c)
+                x.tap ((KeySym) *c);
+        }
+
+        // Waits until the key typed last has gone through the message loop.
+        void settleKeys()
+        {
+            const auto end = juce::Time::getMillisecondCounter() + 300;
+            TestSupport::pumpUntil ([end] { return juce::Time::getMillisecondCounter() >= end; }, 2000);
+        }
+
+        FakeXInput x;
+        NoteLog notes;
+    };
+
+    void typeIntoOpenMenu (const MenuCase& menu)
+    {
+        SCOPED_TRACE (menu.label);
+        MenuOnScreen f;
+        ASSERT_TRUE (f.x.isAvailable());
+        ASSERT_TRUE (f.focusPanel());
+
+        // A key held down before the menu opens sounds until it comes up under the menu.
+        f.x.key (XK_a, true);
+        const auto opened = TestSupport::pumpUntil ([&] { return f.notes.events.size() == 1; }, 3000) && f.open (menu);
+        EXPECT_EQ (f.notes.text(), "on 48");
+        f.x.key (XK_a, false);
+        ASSERT_TRUE (opened);
+        EXPECT_TRUE (TestSupport::pumpUntil ([&] { return f.notes.events.size() == 2; }, 3000));
+        EXPECT_EQ (f.notes.text(), "on 48, off 48");
+
+        // "a" would play a note, "x" move the octave up, "v" the velocity.
+        f.type ("axv");
+        f.settleKeys();
+        EXPECT_EQ (f.notes.text(), "on 48, off 48");
+        EXPECT_EQ (f.processor().computerKeysBaseNote, 48);
+        EXPECT_EQ (f.processor().computerKeysVelocity, 100);
+        EXPECT_TRUE (MenuOnScreen::isShowing (menu));
+
+        // The menu's own keys still reach it. (Not waited for by polling the menus: that asks
+        // the X server, and the key events read in meanwhile wait for more data to arrive.)
+        f.x.tap (XK_Escape);
+        f.settleKeys();
+        EXPECT_FALSE (ScreenPopupMenu::anyMenuShowing());
+
+        // With the menu gone the keys play again.
+        f.x.tap (XK_a);
+        EXPECT_TRUE (TestSupport::pumpUntil ([&] { return f.notes.events.size() == 4; }, 3000));
+        EXPECT_EQ (f.notes.text(), "on 48, off 48, on 48, off 48");
+    }
+}
+
+TEST (PopupMenuKeysXTest, KeysTypedWhileAMenuIsOpenLeaveTheComputerKeysAlone)
+{
+    for (const auto& menu : menuCases)
+        typeIntoOpenMenu (menu);
+}
