@@ -56,7 +56,7 @@ if(TOPAZ_BUILD_PLUGIN)
     file(GLOB TOPAZ_HOST_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/host/*.cpp)
 
     juce_add_console_app(topaz_host_tests PRODUCT_NAME "Topaz Host Tests")
-    target_sources(topaz_host_tests PRIVATE ${TOPAZ_HOST_TEST_SOURCES})
+    target_sources(topaz_host_tests PRIVATE ${TOPAZ_HOST_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/tests/editor/XErrorHandler.cpp)
     target_include_directories(topaz_host_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(topaz_host_tests PRIVATE
         JUCE_PLUGINHOST_VST3=1
@@ -68,9 +68,20 @@ if(TOPAZ_BUILD_PLUGIN)
         juce::juce_audio_formats
         juce::juce_recommended_config_flags
         PkgConfig::TOPAZ_CODECS
-        GTest::gtest)
+        GTest::gtest
+        X11::X11
+        X11::Xtst)
     add_dependencies(topaz_host_tests TopazWrenVesper_VST3)
-    gtest_discover_tests(topaz_host_tests DISCOVERY_TIMEOUT 120)
+    # XTest clicks on the plug-in's view, as a host's user makes them, run alone too.
+    gtest_discover_tests(topaz_host_tests
+        DISCOVERY_TIMEOUT 120
+        TEST_FILTER "-${TOPAZ_DISPLAY_BOUND_TESTS}"
+        TEST_LIST topaz_host_parallel_tests)
+    gtest_discover_tests(topaz_host_tests
+        DISCOVERY_TIMEOUT 120
+        TEST_FILTER "${TOPAZ_DISPLAY_BOUND_TESTS}"
+        TEST_LIST topaz_host_serial_tests
+        PROPERTIES RUN_SERIAL TRUE)
 endif()
 
 include(cmake/AppTests.cmake)

@@ -2,14 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
-namespace juce
-{
-    // JUCE's own dispatch step (juce_events), to keep the host's message queue moving.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
     const char* const programNames[] = {
@@ -26,39 +18,6 @@ namespace
 
     constexpr int cutoffIndex = 15;
     constexpr int delayTimeIndex = 34;
-
-    // Keeps audio and messages flowing, as a host does, until the condition holds or two
-    // seconds have passed.
-    bool settlesTo (juce::AudioPluginInstance& plugin, const std::function<bool()>& condition, bool playing = true)
-    {
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-
-        for (int attempt = 0; attempt < 200; ++attempt)
-        {
-            if (condition())
-                return true;
-
-            if (playing)
-                plugin.processBlock (buffer, midi);
-
-            while (juce::dispatchNextMessageOnSystemQueue (true)) {}
-
-            juce::Thread::sleep (10);
-        }
-
-        return condition();
-    }
-
-    // The program parameter that JUCE's wrapper lists after the plug-in's own.
-    juce::AudioProcessorParameter* programParameter (juce::AudioPluginInstance& plugin)
-    {
-        for (auto* p : plugin.getParameters())
-            if (p->getName (64) == "Program")
-                return p;
-
-        return nullptr;
-    }
 
     juce::String delayTimeText (juce::AudioPluginInstance& plugin)
     {

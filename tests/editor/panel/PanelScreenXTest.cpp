@@ -1,7 +1,6 @@
 #include "editor/TopazWrenEditor.h"
 #include "support/EditorHarness.h"
-
-#include "FakeXInput.h"
+#include "support/FakeXInput.h"
 
 using namespace EditorTest;
 

@@ -1,7 +1,7 @@
 #include "editor/settings/SettingsOverlay.h"
+#include "support/FakeXInput.h"
 #include "support/PanelFixture.h"
 
-#include "FakeXInput.h"
 #include "ScreenPopupMenu.h"
 
 #include <X11/keysym.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FakeXInput.h"
+#include "support/FakeXInput.h"
 #include "support/MessageThreadSupport.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
