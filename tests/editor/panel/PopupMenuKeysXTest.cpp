@@ -1,6 +1,6 @@
+#include "support/FakeXInput.h"
 #include "support/PanelFixture.h"
 
-#include "FakeXInput.h"
 #include "ScreenPopupMenu.h"
 
 #include <X11/keysym.h>
