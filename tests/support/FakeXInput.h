@@ -39,6 +39,13 @@ public:
         key (symbol, false);
     }
 
+    // Typed one key at a time; each character is its own key symbol.
+    void type (const char* text)
+    {
+        for (auto* c = text; *c != 0; ++c)
+            tap ((KeySym) *c);
+    }
+
     // Pointer moves and button presses at a point of the screen, as a mouse makes them.
     void moveTo (juce::Point<int> screenPosition)
     {

@@ -52,19 +52,8 @@ namespace
             return ScreenPopupMenu::click (x, target);
         }
 
-        // Typed on the X server's keyboard, one key at a time.
-        void type (const char* text)
-        {
-            for (auto* c = text; *c != 0; ++c)
-                x.tap ((KeySym) *c);
-        }
-
         // Waits until the key typed last has gone through the message loop.
-        void settleKeys()
-        {
-            const auto end = juce::Time::getMillisecondCounter() + 300;
-            TestSupport::pumpUntil ([end] { return juce::Time::getMillisecondCounter() >= end; }, 2000);
-        }
+        void settleKeys() { TestSupport::pumpMessages (300); }
 
         FakeXInput x;
         NoteLog notes;
@@ -107,7 +96,7 @@ namespace
         EXPECT_TRUE (TestSupport::pumpUntil ([&] { return focusTarget.hasKeyboardFocus (false); }, 3000));
 
         // "c" and "v" would move the key velocity, "a" would play a note.
-        f.type ("vivace");
+        f.x.type ("vivace");
         f.settleKeys();
         EXPECT_TRUE (focusTarget.hasKeyboardFocus (false));
         EXPECT_TRUE (f.notes.events.isEmpty()) << f.notes.events.joinIntoString (", ");

@@ -76,19 +76,8 @@ namespace
             return ScreenPopupMenu::findShowingItem (menu.shownItem) != nullptr;
         }
 
-        // Typed on the X server's keyboard, one key at a time.
-        void type (const char* text)
-        {
-            for (auto* c = text; *c != 0; ++c)
-                x.tap ((KeySym) *c);
-        }
-
         // Waits until the key typed last has gone through the message loop.
-        void settleKeys()
-        {
-            const auto end = juce::Time::getMillisecondCounter() + 300;
-            TestSupport::pumpUntil ([end] { return juce::Time::getMillisecondCounter() >= end; }, 2000);
-        }
+        void settleKeys() { TestSupport::pumpMessages (300); }
 
         FakeXInput x;
         NoteLog notes;
@@ -111,7 +100,7 @@ namespace
         EXPECT_EQ (f.notes.text(), "on 48, off 48");
 
         // "a" would play a note, "x" move the octave up, "v" the velocity.
-        f.type ("axv");
+        f.x.type ("axv");
         f.settleKeys();
         EXPECT_EQ (f.notes.text(), "on 48, off 48");
         EXPECT_EQ (f.processor().computerKeysBaseNote, 48);
