@@ -58,6 +58,7 @@ TopazStandaloneApp::TopazStandaloneApp()
 
 TopazStandaloneApp::~TopazStandaloneApp()
 {
+    windowPlacement = nullptr;
     mainWindow = nullptr;
 }
 
@@ -92,6 +93,7 @@ void TopazStandaloneApp::initialise (const juce::String&)
 
     useNativeTitleBar (*mainWindow);
     mainWindow->setResizable (true, false);
+    windowPlacement = std::make_unique<FramedWindowPlacement> (*mainWindow);
     mainWindow->setVisible (true);
 }
 
@@ -103,6 +105,7 @@ void TopazStandaloneApp::shutdown()
 
     saveSettingsHook = nullptr;
     standaloneDeviceManager = nullptr;
+    windowPlacement = nullptr;
     mainWindow = nullptr;
     appProperties->saveIfNeeded();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FramedWindowPlacement.h"
 #include "editor/look/TopazLookAndFeel.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -32,6 +33,7 @@ private:
     TopazLookAndFeel lookAndFeel;
     std::unique_ptr<juce::PropertiesFile> appProperties;
     std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
+    std::unique_ptr<FramedWindowPlacement> windowPlacement;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TopazStandaloneApp)
 };

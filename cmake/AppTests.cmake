@@ -16,5 +16,14 @@ if(TOPAZ_APP_UNDER_TEST)
     target_include_directories(topaz_app_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     find_package(X11 REQUIRED)
     target_link_libraries(topaz_app_tests PRIVATE topaz_shared_code_headers GTest::gtest X11::X11)
-    gtest_discover_tests(topaz_app_tests DISCOVERY_TIMEOUT 120)
+    # Suites that start a window manager run alone, as the display-bound editor tests do:
+    # the manager takes every window on the display.
+    set(TOPAZ_APP_DISPLAY_BOUND_TESTS "${TOPAZ_DISPLAY_BOUND_TESTS}:*WindowManager*")
+    gtest_discover_tests(topaz_app_tests
+        DISCOVERY_TIMEOUT 120
+        TEST_FILTER "-${TOPAZ_APP_DISPLAY_BOUND_TESTS}")
+    gtest_discover_tests(topaz_app_tests
+        DISCOVERY_TIMEOUT 120
+        TEST_FILTER "${TOPAZ_APP_DISPLAY_BOUND_TESTS}"
+        PROPERTIES RUN_SERIAL TRUE)
 endif()

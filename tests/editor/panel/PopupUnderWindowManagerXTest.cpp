@@ -24,29 +24,8 @@ namespace
             otherWindow.setTopLeftPosition (1600, 900);
         }
 
-        // True once the window manager has framed the window and it has kept its place for a
-        // moment: until then the window may still move under the pointer as its frame comes.
-        bool isFramedAndSettled()
-        {
-            auto* peer = window.getPeer();
-            auto lastBounds = peer != nullptr ? peer->getBounds() : juce::Rectangle<int>();
-            auto settledSince = juce::Time::getMillisecondCounter();
-
-            return TestSupport::pumpUntil ([&]
-            {
-                const auto bounds = peer->getBounds();
-                const auto now = juce::Time::getMillisecondCounter();
-
-                if (bounds != lastBounds)
-                {
-                    lastBounds = bounds;
-                    settledSince = now;
-                }
-
-                const auto frame = peer->getFrameSizeIfPresent();
-                return frame && frame->getTop() > 0 && now - settledSince >= 300;
-            }, 10000);
-        }
+        // Clicks wait for the frame: until it has come, the window may move under the pointer.
+        bool isFramedAndSettled()       { return waitUntilFramedAndSettled (window); }
 
         // The user works in the other window, so the panel's window lies below it.
         bool useOtherWindow()

@@ -2,7 +2,7 @@
 
 #include "support/MessageThreadSupport.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -84,3 +84,31 @@ private:
     juce::ChildProcess process;
     bool managed = false;
 };
+
+// True once the window manager has framed the window and it has kept its place for a moment:
+// until then the window may still move as its frame comes.
+inline bool waitUntilFramedAndSettled (juce::Component& window)
+{
+    auto* peer = window.getPeer();
+
+    if (peer == nullptr)
+        return false;
+
+    auto lastBounds = peer->getBounds();
+    auto settledSince = juce::Time::getMillisecondCounter();
+
+    return TestSupport::pumpUntil ([&]
+    {
+        const auto bounds = peer->getBounds();
+        const auto now = juce::Time::getMillisecondCounter();
+
+        if (bounds != lastBounds)
+        {
+            lastBounds = bounds;
+            settledSince = now;
+        }
+
+        const auto frame = peer->getFrameSizeIfPresent();
+        return frame && frame->getTop() > 0 && now - settledSince >= 300;
+    }, 10000);
+}
