@@ -1,7 +1,5 @@
 #include "editor/settings/SettingsOverlay.h"
-#include "support/FakeXInput.h"
-#include "support/PanelFixture.h"
-
+#include "KeysOnScreen.h"
 #include "ScreenPopupMenu.h"
 
 #include <X11/keysym.h>
@@ -12,38 +10,14 @@ using namespace EditorTest;
 // pointer, keys and focus.
 namespace
 {
-    struct NoteLog : juce::MidiKeyboardState::Listener
-    {
-        void handleNoteOn (juce::MidiKeyboardState*, int, int note, float) override  { events.add ("on " + juce::String (note)); }
-        void handleNoteOff (juce::MidiKeyboardState*, int, int, float) override      {}
-
-        juce::StringArray events;
-    };
-
     enum class Menu { file, browser };
 
-    struct CardsOnScreen : PanelFixture
+    struct CardsOnScreen : KeysOnScreen
     {
         CardsOnScreen()
         {
-            processor().keyboardState.addListener (&notes);
-
             // The current sound is a user preset, so the FILE menu offers to delete it.
             EXPECT_EQ (presets().loadPresetFile (writePreset ("Amber.twpreset", "Amber")), juce::String());
-        }
-
-        ~CardsOnScreen() override
-        {
-            processor().keyboardState.removeListener (&notes);
-        }
-
-        bool focusPanel()
-        {
-            if (! harness.focus (*panel))
-                return false;
-
-            x.focusWindowOf (*panel);
-            return TestSupport::pumpUntil ([&] { return panel->hasKeyboardFocus (false) && panel->getPeer()->isFocused(); }, 3000);
         }
 
         bool openMenu (Menu menu)
@@ -51,12 +25,6 @@ namespace
             auto& target = menu == Menu::file ? panel->fileMenuAnchor : static_cast<juce::Component&> (panel->presetBox);
             return ScreenPopupMenu::click (x, target);
         }
-
-        // Waits until the key typed last has gone through the message loop.
-        void settleKeys() { TestSupport::pumpMessages (300); }
-
-        FakeXInput x;
-        NoteLog notes;
     };
 
     struct CardPick
@@ -99,7 +67,7 @@ namespace
         f.x.type ("vivace");
         f.settleKeys();
         EXPECT_TRUE (focusTarget.hasKeyboardFocus (false));
-        EXPECT_TRUE (f.notes.events.isEmpty()) << f.notes.events.joinIntoString (", ");
+        EXPECT_TRUE (f.notes.ons.isEmpty()) << f.notes.ons.joinIntoString (", ");
         EXPECT_EQ (f.processor().computerKeysVelocity, velocity);
 
         if (saveDialog != nullptr)
@@ -124,8 +92,8 @@ namespace
             return;
 
         f.x.tap (XK_a);
-        EXPECT_TRUE (TestSupport::pumpUntil ([&] { return f.notes.events.size() == 1; }, 3000));
-        EXPECT_EQ (f.notes.events.joinIntoString (", "), "on " + juce::String (f.processor().computerKeysBaseNote));
+        EXPECT_TRUE (TestSupport::pumpUntil ([&] { return f.notes.ons.size() == 1; }, 3000));
+        EXPECT_EQ (f.notes.ons.joinIntoString (", "), "on " + juce::String (f.processor().computerKeysBaseNote));
     }
 }
 

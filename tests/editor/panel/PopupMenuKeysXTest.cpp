@@ -1,6 +1,4 @@
-#include "support/FakeXInput.h"
-#include "support/PanelFixture.h"
-
+#include "KeysOnScreen.h"
 #include "ScreenPopupMenu.h"
 
 #include <X11/keysym.h>
@@ -9,16 +7,6 @@
 // server's own pointer and typed on its keyboard.
 namespace
 {
-    struct NoteLog : juce::MidiKeyboardState::Listener
-    {
-        void handleNoteOn (juce::MidiKeyboardState*, int, int note, float) override   { events.add ("on " + juce::String (note)); }
-        void handleNoteOff (juce::MidiKeyboardState*, int, int note, float) override  { events.add ("off " + juce::String (note)); }
-
-        juce::String text() const  { return events.joinIntoString (", "); }
-
-        juce::StringArray events;
-    };
-
     enum class Opener { fileItem, presetBox, diceRightClick };
 
     struct MenuCase
@@ -37,27 +25,9 @@ namespace
         { "dice", Opener::diceRightClick, nullptr, "Pads" },
     };
 
-    struct MenuOnScreen : PanelFixture
+    struct MenuOnScreen : KeysOnScreen
     {
-        MenuOnScreen()
-        {
-            processor().computerKeysMode = true;
-            processor().keyboardState.addListener (&notes);
-        }
-
-        ~MenuOnScreen() override
-        {
-            processor().keyboardState.removeListener (&notes);
-        }
-
-        bool focusPanel()
-        {
-            if (! harness.focus (*panel))
-                return false;
-
-            x.focusWindowOf (*panel);
-            return TestSupport::pumpUntil ([&] { return panel->hasKeyboardFocus (false) && panel->getPeer()->isFocused(); }, 3000);
-        }
+        MenuOnScreen() { processor().computerKeysMode = true; }
 
         bool open (const MenuCase& menu)
         {
@@ -75,12 +45,6 @@ namespace
         {
             return ScreenPopupMenu::findShowingItem (menu.shownItem) != nullptr;
         }
-
-        // Waits until the key typed last has gone through the message loop.
-        void settleKeys() { TestSupport::pumpMessages (300); }
-
-        FakeXInput x;
-        NoteLog notes;
     };
 
     void typeIntoOpenMenu (const MenuCase& menu)
